@@ -1,0 +1,136 @@
+#include "core/SaveFile.h"
+
+#include "engine/nrbf/nrbf_reader.h"
+#include "engine/nrbf/nrbf_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string SystemError(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Owns a new temporary file: closes it and, unless it was kept, removes it again.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string pattern)
+        : m_path(std::move(pattern)), m_fd(::mkstemp(m_path.data())), m_created(m_fd >= 0) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        if (m_created && !m_kept) {
+            ::unlink(m_path.c_str());
+        }
+    }
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+    const std::string& Path() const { return m_path; }
+
+    // Some file systems report a failed write only here, so the result counts.
+    bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+    void Keep() { m_kept = true; }
+
+private:
+    std::string m_path;
+    int m_fd;
+    bool m_created;
+    bool m_kept = false;
+};
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no reason to fail a save.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+LoadResult SaveFile::Load(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return {ec ? LoadStatus::Damaged : LoadStatus::Missing, std::nullopt,
+                ec ? "cannot look at " + path.string() + ": " + ec.message() : std::string{}};
+    }
+    const auto damaged = [&](const std::string& why) {
+        return LoadResult{LoadStatus::Damaged, std::nullopt, path.string() + ": " + why};
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return damaged(std::string("cannot open: ") + std::strerror(errno));
+    }
+    // One byte more than allowed tells an overlong file from one of exactly the limit.
+    std::vector<std::uint8_t> bytes(kMaxSaveFileBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        return damaged("read error");
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxSaveFileBytes) {
+        return damaged("longer than " + std::to_string(kMaxSaveFileBytes) + " bytes");
+    }
+    const engine::nrbf::ReadResult stream = engine::nrbf::Read(bytes);
+    if (!stream) {
+        return damaged(stream.error);
+    }
+    GameDataResult record = FromClassObject(*stream.object);
+    if (!record.record) {
+        return damaged(record.error);
+    }
+    return {LoadStatus::Loaded, std::move(record.record), {}};
+}
+
+std::optional<std::string> SaveFile::Save(const std::filesystem::path& path,
+                                          const gameDataSerialize& record) {
+    const std::vector<std::uint8_t> bytes = engine::nrbf::Write(record.ToClassObject());
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    TemporaryFile temp(path.string() + ".tmp-XXXXXX");
+    if (!temp.IsOpen()) {
+        return SystemError("cannot create a temporary file beside", path);
+    }
+    if (!WriteAll(temp.Fd(), bytes)) {
+        return SystemError("cannot write", temp.Path());
+    }
+    if (::fsync(temp.Fd()) != 0) {
+        return SystemError("cannot flush", temp.Path());
+    }
+    if (!temp.Close()) {
+        return SystemError("cannot close", temp.Path());
+    }
+    if (::rename(temp.Path().c_str(), path.c_str()) != 0) {
+        return SystemError("cannot replace", path);
+    }
+    temp.Keep();
+    SyncFolder(folder);
+    return std::nullopt;
+}
