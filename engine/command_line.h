@@ -1,0 +1,41 @@
+#pragma once
+// The game binary's command line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+/// Everything the command line can set.
+struct RunOptions {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool trace = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    bool fullscreen = false;
+    bool software = false;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::string> scene;
+    bool help = false;
+};
+
+/// A command line that could not be read: the message to print before the usage.
+struct CommandLineError {
+    std::string message;
+};
+
+/// Reads the arguments (without the program name).
+std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+
+/// The usage text, one option a line.
+std::string Usage(const std::string& program);
+
+} // namespace engine

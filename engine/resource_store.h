@@ -1,0 +1,61 @@
+#pragma once
+// The resource store: finds cooked content by a path without extension
+// ("Sounds/blop", "Planets/planets2048", "Items/imgitem7").
+//
+// Names are matched by a key, not byte for byte: the Unicode case-folded path, passed through
+// an optional name hook that the game sets (its accent replacements), so a clip stored as
+// "jusespiteres" is found for "JÚPITERes" as well. The folder is indexed once, on first use.
+// A path with nothing behind it finds nothing; callers go on without the resource.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Turns a resource path into its lookup key (after case folding).
+using NameHook = std::function<std::string(std::string_view)>;
+
+/// Unicode case folding of UTF-8 text (NFC composed); invalid UTF-8 is returned unchanged.
+std::string CaseFold(std::string_view text);
+
+/// An index of the files under the content root.
+class ResourceStore {
+public:
+    ResourceStore() = default;
+    explicit ResourceStore(std::filesystem::path root) : m_root(std::move(root)) {}
+
+    /// Sets the content folder; the index is rebuilt on next use.
+    void SetRoot(std::filesystem::path root);
+    const std::filesystem::path& Root() const { return m_root; }
+    /// Sets the hook applied to case-folded names; the index is rebuilt on next use.
+    void SetNameHook(NameHook hook);
+
+    /// The lookup key of a resource path.
+    std::string Key(std::string_view path) const;
+    /// The file for a resource path with one of the given extensions (".png"), in that order of
+    /// preference; nullopt when there is none.
+    std::optional<std::filesystem::path> Find(std::string_view path,
+                                              std::span<const std::string_view> extensions) const;
+    /// Reads a whole file found by Find; nullopt when missing, unreadable or empty.
+    std::optional<std::vector<unsigned char>>
+    Read(std::string_view path, std::span<const std::string_view> extensions) const;
+
+private:
+    void BuildIndex() const;
+
+    std::filesystem::path m_root;
+    NameHook m_hook;
+    mutable bool m_indexed = false;
+    // key -> (extension, file)
+    mutable std::unordered_map<std::string,
+                               std::vector<std::pair<std::string, std::filesystem::path>>>
+        m_index;
+};
+
+} // namespace engine
