@@ -233,10 +233,12 @@ private:
         ClassObject object;
         object.className = m_in.String("class name");
         const auto count = m_in.I32("member count");
-        // Each member needs at least a one-byte name and a type byte.
-        if (count < 0 || static_cast<std::size_t>(count) > kMaxMembers ||
-            static_cast<std::size_t>(count) * 2 > m_in.Remaining()) {
+        if (count < 0 || static_cast<std::size_t>(count) > kMaxMembers) {
             Refuse("member count " + std::to_string(count) + " out of bounds");
+        }
+        // Each member needs at least a one-byte name and a type byte.
+        if (static_cast<std::size_t>(count) * 2 > m_in.Remaining()) {
+            Refuse("stream ends inside the member list");
         }
         object.members.resize(static_cast<std::size_t>(count));
         std::set<std::string_view> names;
