@@ -53,11 +53,16 @@ private:
         TweenDef def;
         float elapsed = 0;
         bool begun = false;
+        bool finished = false;
         Vec3 start;
         Vec3 lastOffset;
+        Vec3 lastWritten;
+        bool startIsRest = false; // no other punch of this value was under way at the start
     };
+    bool OtherPunchRunning(const Tween& tween) const;
+    static Vec3 StartValue(Kind kind, const SceneObject& target);
     void Add(Kind kind, SceneObject& target, Vec3 goal, TweenDef def);
-    static bool Apply(Tween& tween, SceneObject& target);
+    bool Apply(Tween& tween, SceneObject& target);
 
     std::vector<Tween> m_tweens;
 };
