@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Cooks Little Orbit's content: pictures, sound effects, narration and fonts.
+
+    cook.py --content DIR --out DIR --work DIR [--jobs N]
+    cook.py --content DIR --out DIR --work DIR --contact-sheet FILE
+
+The first form makes every file the game loads into --out, skipping what is up to date. The
+second renders all cooked pictures onto one page. Exit status 2 means bad input (a table or
+recipe that cannot be cooked), with a message saying what is wrong.
+"""
+import argparse
+import os
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from cooklib import contact, effects, fonts, jobs, narration, pictures, tables  # noqa: E402
+
+
+def all_jobs(content_dir):
+    content_tables = tables.Tables(content_dir)
+    return (pictures.jobs(content_dir) + effects.jobs(content_dir)
+            + narration.jobs(content_tables) + fonts.jobs(content_dir, content_tables))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--content", required=True, type=Path)
+    parser.add_argument("--out", required=True, type=Path)
+    parser.add_argument("--work", required=True, type=Path)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--contact-sheet", type=Path)
+    parser.add_argument("--quiet", action="store_true", help="report only the summary")
+    args = parser.parse_args()
+    log = (lambda line: None if not line.endswith(" s") else print(line)) if args.quiet else print
+    try:
+        if args.contact_sheet:
+            contact.render(args.content, args.out, args.work, args.contact_sheet)
+        else:
+            jobs.run(all_jobs(args.content), args.out, args.work, args.jobs, log)
+    except (tables.TableError, jobs.CookError, OSError) as error:
+        print(f"cook: {error}", file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

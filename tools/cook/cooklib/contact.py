@@ -1,0 +1,4 @@
+"""Contact sheet."""
+
+def render(*a):
+    pass

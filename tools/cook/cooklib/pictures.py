@@ -1,0 +1,248 @@
+"""Pictures: SVG sources rendered to PNG by rsvg-convert, sprite sheets, and the puzzle's cuts.
+
+content/pictures/ holds:
+- pictures.tsv: one PNG per row, from an SVG file or from a template filled with the row's
+  parameters ("key=value;key=value"). In a template, {{key}} takes the value, {{icon}} takes
+  the drawing of icons/<value>.svg and {{stars}} a field of stars drawn from "count,seed".
+- sheets.tsv: sprite sheets. Each sprite is rendered at the cell size into its cell, row-major
+  from the top-left; the .sheet file beside the PNG lists "name x y w h" per sprite.
+- cuts.tsv and pieces.tsv: pictures cut from a sheet's sprite along the puzzle's piece
+  rectangles, either as they are ("piece") or as a pale outline to drop the piece on ("slot").
+"""
+import base64
+import random
+import re
+import subprocess
+from pathlib import Path
+
+from .jobs import Job
+from .tables import TableError, read_table
+
+MODULES = [__file__]
+
+
+def rsvg(svg_path, out, width, height):
+    args = ["rsvg-convert", "-w", str(width), "-h", str(height), "-o", str(out), str(svg_path)]
+    result = subprocess.run(args, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"rsvg-convert {svg_path}: {result.stderr.strip()}")
+
+
+def data_uri(png_path):
+    return "data:image/png;base64," + base64.b64encode(Path(png_path).read_bytes()).decode()
+
+
+def _render_file(source, width, height):
+    def action(out, tmp, ctx):
+        rsvg(source, out, width, height)
+    return action
+
+
+def _render_text(text, width, height):
+    def action(out, tmp, ctx):
+        svg = tmp / "picture.svg"
+        svg.write_text(text, encoding="utf-8")
+        rsvg(svg, out, width, height)
+    return action
+
+
+def _inner_svg(path):
+    """The drawing inside an SVG file's root element, to paste into a template."""
+    text = Path(path).read_text(encoding="utf-8")
+    match = re.search(r"<svg[^>]*>(.*)</svg>", text, re.DOTALL)
+    if not match:
+        raise TableError(f"{path}: not an SVG file")
+    return match.group(1)
+
+
+def starfield(spec, width, height):
+    """Circles of stars in soft white and gold: "count,seed"; the same seed draws the same sky."""
+    count, seed = (int(part) for part in spec.split(","))
+    rng = random.Random(seed)
+    colours = ("#ffffff", "#ffffff", "#fff4c2", "#cfe3ff")
+    stars = []
+    for _ in range(count):
+        x, y = rng.uniform(0, width), rng.uniform(0, height)
+        r = rng.choice((0.8, 1.0, 1.2, 1.5, 1.8, 2.4))
+        stars.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{rng.choice(colours)}" '
+                     f'opacity="{rng.uniform(0.45, 1.0):.2f}"/>')
+    for _ in range(max(3, count // 40)):
+        x, y, s = rng.uniform(0, width), rng.uniform(0, height), rng.uniform(7, 13)
+        stars.append(f'<path d="M{x:.1f} {y - s:.1f} Q{x:.1f} {y:.1f} {x + s:.1f} {y:.1f} '
+                     f'Q{x:.1f} {y:.1f} {x:.1f} {y + s:.1f} Q{x:.1f} {y:.1f} {x - s:.1f} {y:.1f} '
+                     f'Q{x:.1f} {y:.1f} {x:.1f} {y - s:.1f} Z" fill="#fff8d6" opacity="0.9"/>')
+    return "".join(stars)
+
+
+def _parse_params(text, where):
+    params = {}
+    for item in filter(None, (part.strip() for part in text.split(";"))):
+        if "=" not in item:
+            raise TableError(f"{where}: parameter {item!r} is not key=value")
+        key, value = item.split("=", 1)
+        params[key.strip()] = value.strip()
+    return params
+
+
+def _fill_template(template, params, pictures_dir, width, height, where):
+    inputs, text = [template], template.read_text(encoding="utf-8")
+    values = dict(params)
+    if "icon" in params:
+        icon = pictures_dir / "icons" / (params["icon"] + ".svg")
+        if not icon.is_file():
+            raise TableError(f"{where}: no icon {icon}")
+        inputs.append(icon)
+        values["icon"] = _inner_svg(icon)
+    if "stars" in params:
+        values["stars"] = starfield(params["stars"], width, height)
+
+    def replace(match):
+        if match.group(1) not in values:
+            raise TableError(f"{where}: {template.name} needs {match.group(1)}")
+        return values[match.group(1)]
+
+    return re.sub(r"\{\{(\w+)\}\}", replace, text), inputs
+
+
+def _picture_jobs(pictures_dir):
+    table = pictures_dir / "pictures.tsv"
+    made = []
+    for number, row in enumerate(read_table(table), start=1):
+        where = f"{table} row {number} ({row['path']})"
+        source = pictures_dir / row["source"]
+        if not source.is_file():
+            raise TableError(f"{where}: no file {source}")
+        width, height = int(row["width"]), int(row["height"])
+        params = _parse_params(row["params"], where)
+        if params:
+            text, inputs = _fill_template(source, params, pictures_dir, width, height, where)
+            made.append(Job(output=row["path"] + ".png", action=_render_text(text, width, height),
+                            inputs=inputs, params=text + f"{width}x{height}", modules=MODULES))
+        else:
+            made.append(Job(output=row["path"] + ".png", action=_render_file(source, width, height),
+                            inputs=[source], params=f"{width}x{height}", modules=MODULES))
+    return made
+
+
+def cell_output(sheet, sprite):
+    return f"@cells/{sheet}/{sprite}.png"
+
+
+def _sheet_layout(pictures_dir):
+    """{sheet: {"size": (w, h), "cell": c, "sprites": [(name, source, x, y)]}}"""
+    table = pictures_dir / "sheets.tsv"
+    sheets = {}
+    for row in read_table(table):
+        sheet = sheets.setdefault(row["sheet"], {
+            "size": (int(row["width"]), int(row["height"])), "cell": int(row["cell"]),
+            "sprites": []})
+        columns = sheet["size"][0] // sheet["cell"]
+        index = len(sheet["sprites"])
+        x, y = (index % columns) * sheet["cell"], (index // columns) * sheet["cell"]
+        if y + sheet["cell"] > sheet["size"][1]:
+            raise TableError(f"{table}: {row['sprite']} does not fit on {row['sheet']}")
+        sheet["sprites"].append((row["sprite"], pictures_dir / row["source"], x, y))
+    return sheets
+
+
+def _compose_sheet(name, sheet):
+    def action(out, tmp, ctx):
+        width, height = sheet["size"]
+        cell = sheet["cell"]
+        images = "".join(
+            f'<image x="{x}" y="{y}" width="{cell}" height="{cell}" '
+            f'href="{data_uri(ctx.path(cell_output(name, sprite)))}"/>'
+            for sprite, _, x, y in sheet["sprites"])
+        svg = tmp / "sheet.svg"
+        svg.write_text(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" '
+                       f'height="{height}">{images}</svg>', encoding="utf-8")
+        rsvg(svg, out, width, height)
+    return action
+
+
+def sheet_text(name, sheet):
+    lines = [f"# Sprites of {name}.png, in index order: name x y w h",
+             "# (pixels, origin at the top-left of the picture, y down)"]
+    cell = sheet["cell"]
+    lines += [f"{sprite} {x} {y} {cell} {cell}" for sprite, _, x, y in sheet["sprites"]]
+    return "\n".join(lines) + "\n"
+
+
+def _write_text(text):
+    def action(out, tmp, ctx):
+        out.write_text(text, encoding="utf-8")
+    return action
+
+
+def _sheet_jobs(pictures_dir, sheets):
+    made = []
+    for name, sheet in sheets.items():
+        cells = []
+        for sprite, source, _, _ in sheet["sprites"]:
+            if not source.is_file():
+                raise TableError(f"{pictures_dir / 'sheets.tsv'}: no file {source}")
+            cells.append(cell_output(name, sprite))
+            made.append(Job(output=cells[-1], inputs=[source], modules=MODULES,
+                            action=_render_file(source, sheet["cell"], sheet["cell"]),
+                            params=str(sheet["cell"])))
+        made.append(Job(output=name + ".png", action=_compose_sheet(name, sheet), after=cells,
+                        params=repr(sheet["size"]), modules=MODULES))
+        text = sheet_text(name, sheet)
+        made.append(Job(output=name + ".sheet", action=_write_text(text), params=text,
+                        modules=MODULES))
+    return made
+
+
+# A pale silhouette of the sprite with a bright rim: where a piece goes.
+SLOT_FILTER = """<filter id="slot" x="-5%" y="-5%" width="110%" height="110%">
+<feComponentTransfer in="SourceAlpha" result="solid">
+<feFuncA type="discrete" tableValues="0 1 1 1 1 1 1 1"/></feComponentTransfer>
+<feFlood flood-color="#ffffff" flood-opacity="0.22"/>
+<feComposite in2="solid" operator="in" result="fill"/>
+<feMorphology in="solid" operator="erode" radius="5" result="inner"/>
+<feComposite in="solid" in2="inner" operator="out" result="rim"/>
+<feFlood flood-color="#ffffff" flood-opacity="0.85"/>
+<feComposite in2="rim" operator="in" result="rimColour"/>
+<feMerge><feMergeNode in="fill"/><feMergeNode in="rimColour"/></feMerge>
+</filter>"""
+
+
+def _cut(cell, rect, kind):
+    def action(out, tmp, ctx):
+        x, y, w, h = rect
+        size = Path(ctx.path(cell))
+        filter_ref = ' filter="url(#slot)"' if kind == "slot" else ""
+        defs = f"<defs>{SLOT_FILTER}</defs>" if kind == "slot" else ""
+        svg = tmp / "cut.svg"
+        svg.write_text(
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{round(w)}" height="{round(h)}" '
+            f'viewBox="{x} {y} {w} {h}">{defs}<image x="0" y="0" width="512" height="512" '
+            f'href="{data_uri(size)}"{filter_ref}/></svg>', encoding="utf-8")
+        rsvg(svg, out, round(w), round(h))
+    return action
+
+
+def _cut_jobs(pictures_dir, sheets):
+    rects = {row["piece"]: tuple(float(row[k]) for k in ("x", "y", "w", "h"))
+             for row in read_table(pictures_dir / "pieces.tsv")}
+    table = pictures_dir / "cuts.tsv"
+    made = []
+    for row in read_table(table):
+        if row["kind"] not in ("piece", "slot") or row["piece"] not in rects:
+            raise TableError(f"{table}: {row['path']}: unknown kind or piece")
+        sheet = sheets.get(row["sheet"])
+        if sheet is None or row["sprite"] not in [s[0] for s in sheet["sprites"]]:
+            raise TableError(f"{table}: {row['path']}: no sprite {row['sprite']}")
+        cell = cell_output(row["sheet"], row["sprite"])
+        rect = rects[row["piece"]]
+        made.append(Job(output=row["path"] + ".png", action=_cut(cell, rect, row["kind"]),
+                        after=[cell], params=repr((rect, row["kind"], SLOT_FILTER)),
+                        modules=MODULES))
+    return made
+
+
+def jobs(content_dir):
+    pictures_dir = Path(content_dir) / "pictures"
+    sheets = _sheet_layout(pictures_dir)
+    return (_picture_jobs(pictures_dir) + _sheet_jobs(pictures_dir, sheets)
+            + _cut_jobs(pictures_dir, sheets))
