@@ -1,5 +1,12 @@
 #pragma once
 // The game binary's main loop: reads the command line, sets up the world and runs frames.
+//
+// Windowed: an SDL window (resizable, high-density aware, --fullscreen or F11) and renderer
+// (vsync; --software for SDL's software renderer); frames take the measured time, paced by
+// vsync or, failing that, by sleeping up to the target frame rate. Headless (--headless): no
+// window and no display needed; frames of a fixed 1/60 s run as fast as they can, and drawing
+// happens in memory only for screenshots. Both take --script and --screenshot; URLs are opened
+// only in windowed runs.
 
 #include "engine/command_line.h"
 
@@ -21,6 +28,8 @@ struct GameDefinition {
     std::string firstScene;
     /// The cooked content folder used when --content is not given.
     std::filesystem::path defaultContentDir;
+    /// The window's title.
+    std::string title = "Little Orbit";
 };
 
 /// Runs the game with parsed options; returns the process exit code.

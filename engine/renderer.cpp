@@ -1,0 +1,264 @@
+#include "engine/renderer.h"
+
+#include "engine/drawable.h"
+#include "engine/fade_group.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/sdl_handles.h"
+#include "engine/texture.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+// Uploaded copies of engine textures; dropped when the texture goes or the renderer does.
+struct Upload {
+    std::weak_ptr<const Texture> owner;
+    sdl::TexturePtr texture;
+    std::uint64_t version = 0;
+};
+
+SDL_Color ToSdl(Color c) {
+    auto channel = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+} // namespace
+
+struct Renderer::Impl : DrawContext {
+    sdl::SurfacePtr surface; // in memory only
+    SDL_Window* window = nullptr;
+    sdl::RendererPtr renderer;
+    CanvasView view;
+    Vec2 canvasSize{1920, 1080};
+    std::unordered_map<const Texture*, Upload> uploads;
+    bool presented = false;
+
+    SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
+    void DrawQuad(const std::shared_ptr<Texture>& texture, Rect source, const Quad& quad,
+                  Color color) override;
+    Rect VisibleArea() const override { return view.VisibleArea(); }
+    void DrawObject(const SceneObject& object, float alpha);
+    void DrawAll(World& world);
+    void DropStaleUploads();
+    bool SaveTarget(const std::filesystem::path& file, World& world);
+};
+
+SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
+    Upload& upload = uploads[texture.get()];
+    if (upload.owner.expired() || upload.owner.lock() != texture) {
+        upload = {texture, nullptr, 0};
+    }
+    if (!upload.texture) {
+        upload.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, texture->Width(),
+                                               texture->Height()));
+        if (!upload.texture) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(upload.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(upload.texture.get(), SDL_ScaleModeLinear);
+    }
+    if (upload.version != texture->Version()) {
+        upload.version = texture->Version();
+        SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
+                          texture->Width() * static_cast<int>(sizeof(Pixel)));
+    }
+    return upload.texture.get();
+}
+
+void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect source,
+                              const Quad& quad, Color color) {
+    SDL_Texture* uploaded = nullptr;
+    float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
+    if (texture && texture->Width() > 0 && texture->Height() > 0) {
+        uploaded = Uploaded(texture);
+        if (!uploaded) {
+            return;
+        }
+        const auto w = static_cast<float>(texture->Width());
+        const auto h = static_cast<float>(texture->Height());
+        u0 = source.x / w;
+        u1 = (source.x + source.width) / w;
+        vBottom = 1 - source.y / h;
+        vTop = 1 - (source.y + source.height) / h;
+    }
+    const SDL_Color tint = ToSdl(color);
+    const std::array<SDL_FPoint, 4> uv{{{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}}};
+    std::array<SDL_Vertex, 4> vertices{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec2 p = view.CanvasToOutput(quad[i]);
+        vertices[i] = {{p.x, p.y}, tint, uv[i]};
+    }
+    constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer.get(), uploaded, vertices.data(), 4, kIndices.data(), 6);
+}
+
+void Renderer::Impl::DrawObject(const SceneObject& object, float alpha) {
+    if (!object.ActiveSelf() || object.IsDestroyPending()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (const auto* fade = dynamic_cast<const FadeGroup*>(component.get())) {
+            alpha *= fade->Alpha();
+        }
+    }
+    if (alpha <= 0) {
+        return;
+    }
+    std::vector<Drawable*> above;
+    for (const auto& component : object.Components()) {
+        if (auto* drawable = dynamic_cast<Drawable*>(component.get());
+            drawable && drawable->IsActive()) {
+            if (drawable->DrawnAboveChildren()) {
+                above.push_back(drawable);
+            } else {
+                drawable->Draw(*this, alpha);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        DrawObject(*object.Child(i), alpha);
+    }
+    for (Drawable* drawable : above) {
+        drawable->Draw(*this, alpha);
+    }
+}
+
+void Renderer::Impl::DrawAll(World& world) {
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    for (SceneObject* root : world.Roots()) {
+        DrawObject(*root, 1.0f);
+    }
+}
+
+void Renderer::Impl::DropStaleUploads() {
+    std::erase_if(uploads, [](const auto& entry) { return entry.second.owner.expired(); });
+}
+
+bool Renderer::Impl::SaveTarget(const std::filesystem::path& file, World& world) {
+    const int w = static_cast<int>(canvasSize.x);
+    const int h = static_cast<int>(canvasSize.y);
+    sdl::TexturePtr target(
+        SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!target) {
+        return false;
+    }
+    const CanvasView windowView = view;
+    view = CanvasView::Fit(canvasSize, canvasSize);
+    SDL_SetRenderTarget(renderer.get(), target.get());
+    DrawAll(world);
+    sdl::SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    const bool read = shot && SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                   shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(renderer.get(), nullptr);
+    view = windowView;
+    return read && IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+Renderer::~Renderer() {
+    // Uploaded textures belong to the SDL renderer: free them first.
+    if (m_impl) {
+        m_impl->uploads.clear();
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool software, bool vsync) {
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    flags |= vsync && !software ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl->renderer.reset(SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_TARGETTEXTURE));
+    if (!impl->renderer && !software) {
+        impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!impl->renderer) {
+        LogError(std::string("Cannot make a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+    auto renderer = std::make_unique<Renderer>(std::move(impl));
+    renderer->UpdateOutputSize();
+    return renderer;
+}
+
+std::unique_ptr<Renderer> Renderer::Offscreen(Vec2 canvasSize) {
+    auto impl = std::make_unique<Impl>();
+    impl->canvasSize = canvasSize;
+    impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(canvasSize.x),
+                                                       static_cast<int>(canvasSize.y), 32,
+                                                       SDL_PIXELFORMAT_RGBA32));
+    if (impl->surface) {
+        impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
+    }
+    if (!impl->renderer) {
+        LogError(std::string("Cannot make the in-memory renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+    impl->view = CanvasView::Fit(canvasSize, canvasSize);
+    return std::make_unique<Renderer>(std::move(impl));
+}
+
+void Renderer::Run(World& world, float) {
+    if (!m_impl->window) {
+        return;
+    }
+    DrawWorld(world);
+    SDL_RenderPresent(m_impl->renderer.get());
+    m_impl->presented = true;
+}
+
+void Renderer::DrawWorld(World& world) {
+    m_impl->canvasSize = world.ScreenSize();
+    if (!m_impl->window) {
+        m_impl->view = CanvasView::Fit(m_impl->canvasSize, m_impl->canvasSize);
+    }
+    m_impl->DrawAll(world);
+    m_impl->DropStaleUploads();
+}
+
+bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
+    bool saved = false;
+    if (m_impl->surface) {
+        DrawWorld(world);
+        saved = IMG_SavePNG(m_impl->surface.get(), file.string().c_str()) == 0;
+    } else {
+        m_impl->canvasSize = world.ScreenSize();
+        saved = m_impl->SaveTarget(file, world);
+    }
+    if (!saved) {
+        LogError("Cannot write the screenshot " + file.string() + ": " + SDL_GetError());
+    }
+    return saved;
+}
+
+void Renderer::UpdateOutputSize() {
+    if (!m_impl->window) {
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_impl->renderer.get(), &w, &h);
+    m_impl->view =
+        CanvasView::Fit(m_impl->canvasSize, {static_cast<float>(w), static_cast<float>(h)});
+}
+
+const CanvasView& Renderer::View() const {
+    return m_impl->view;
+}
+
+bool Renderer::HasPresented() const {
+    return m_impl->presented;
+}
+
+} // namespace engine
