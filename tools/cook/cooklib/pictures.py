@@ -2,8 +2,9 @@
 
 content/pictures/ holds:
 - pictures.tsv: one PNG per row, from an SVG file or from a template filled with the row's
-  parameters ("key=value;key=value"). In a template, {{key}} takes the value, {{icon}} takes
-  the drawing of icons/<value>.svg and {{stars}} a field of stars drawn from "count,seed".
+  parameters ("key=value;key=value"). In a template, {{key}} takes the value; a value
+  "@file.svg" pastes the drawing of that file, and {{stars}} is a field of stars drawn from
+  "count,seed".
 - sheets.tsv: sprite sheets. Each sprite is rendered at the cell size into its cell, row-major
   from the top-left; the .sheet file beside the PNG lists "name x y w h" per sprite.
 - cuts.tsv and pieces.tsv: pictures cut from a sheet's sprite along the puzzle's piece
@@ -86,15 +87,18 @@ def _parse_params(text, where):
 
 def _fill_template(template, params, pictures_dir, width, height, where):
     inputs, text = [template], template.read_text(encoding="utf-8")
-    values = dict(params)
-    if "icon" in params:
-        icon = pictures_dir / "icons" / (params["icon"] + ".svg")
-        if not icon.is_file():
-            raise TableError(f"{where}: no icon {icon}")
-        inputs.append(icon)
-        values["icon"] = _inner_svg(icon)
-    if "stars" in params:
-        values["stars"] = starfield(params["stars"], width, height)
+    values = {}
+    for key, value in params.items():
+        if value.startswith("@"):
+            part = pictures_dir / value[1:]
+            if not part.is_file():
+                raise TableError(f"{where}: no file {part}")
+            inputs.append(part)
+            values[key] = _inner_svg(part)
+        elif key == "stars":
+            values[key] = starfield(value, width, height)
+        else:
+            values[key] = value
 
     def replace(match):
         if match.group(1) not in values:
