@@ -119,6 +119,8 @@ struct ScriptPlayer::Running {
     Vec2 from;
     Vec2 to;
     std::string key;
+    // The last happening is queued; the command ends once a frame has applied it.
+    bool settling = false;
 };
 
 ScriptPlayer::ScriptPlayer(std::string sourceName, std::vector<Command> commands)
@@ -196,6 +198,9 @@ void ScriptPlayer::BeforeFrame(World& world, PointerInput& pointer, Renderer* re
 // Returns true when the command is over and the next may start in this frame.
 bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
     Running& r = *m_running;
+    if (r.settling) {
+        return true;
+    }
     const std::string& verb = r.command->verb;
     if (verb == "wait") {
         return world.Time().now + 1e-6 >= r.endTime;
@@ -203,13 +208,14 @@ bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
     if (verb == "frames") {
         return world.Time().frame >= r.endFrame;
     }
+    r.settling = true;
     if (verb == "tap") {
         pointer.Queue(PointerAction::Up, r.to);
-        return true;
+        return false;
     }
     if (verb == "key") {
         world.GetInput().QueueKeyUp(r.key);
-        return true;
+        return false;
     }
     // drag
     const float t =
@@ -220,7 +226,8 @@ bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
     pointer.Queue(PointerAction::Move, {Lerp(r.from.x, r.to.x, t), Lerp(r.from.y, r.to.y, t)});
     if (t >= 1) {
         pointer.Queue(PointerAction::Up, r.to);
-        return true;
+    } else {
+        r.settling = false;
     }
     return false;
 }
@@ -256,11 +263,10 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
         }
         const Vec2 at = DrawnCentre(*target);
         pointer.Queue(c.verb == "release" ? PointerAction::Up : PointerAction::Down, at);
-        if (c.verb == "tap") {
-            running().to = at;
-            return false;
-        }
-        return true;
+        Running& r = running();
+        r.to = at;
+        r.settling = c.verb != "tap";
+        return false;
     }
     if (c.verb == "drag") {
         SceneObject* from = object(c.args[0]);
@@ -277,7 +283,8 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
     }
     if (c.verb == "pointer") {
         pointer.Queue(PointerAction::Move, {*Number(c.args[0]), *Number(c.args[1])});
-        return true;
+        running().settling = true;
+        return false;
     }
     if (c.verb == "key") {
         world.GetInput().QueueKeyDown(c.args[0]);

@@ -1,0 +1,13 @@
+// engine-demo: the engine's presentation features in one scene.
+//   engine-demo                       a window
+//   engine-demo --headless --frames 60 --screenshot demo.png
+#include "engine/examples/demo_scene.h"
+#include "engine/runner.h"
+
+int main(int argc, char** argv) {
+    engine::GameDefinition game;
+    game.registerScenes = engine::demo::RegisterDemoScene;
+    game.firstScene = "Demo";
+    game.title = "Little Orbit engine demo";
+    return engine::RunMain(argc, argv, game);
+}
