@@ -1,0 +1,91 @@
+#include "core/AudioController.h"
+
+#include "core/HelperData.h"
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kClipExtensions{".ogg", ".wav"};
+
+// The guinea-pig sounds a prop may make: 29 to 31 (28 is never chosen).
+constexpr int kFirstPropSound = 29;
+constexpr int kPropSoundsEnd = 32;
+constexpr float kPropVolume = 0.4F;
+
+} // namespace
+
+engine::Handle<AudioController> AudioController::instance;
+
+void AudioController::OnCreated() {
+    if (instance && instance.Get() != this) {
+        Object().Destroy();
+    } else {
+        instance = this;
+    }
+    ReadSoundSetting();
+    const engine::ResourceStore& store = GetWorld().Resources();
+    for (std::size_t i = 0; i < kClipPaths.size(); ++i) {
+        audioClips[i] = {std::string(kClipPaths[i]), store.Find(kClipPaths[i], kClipExtensions)};
+    }
+}
+
+void AudioController::OnStart() {
+    ReadSoundSetting();
+}
+
+void AudioController::OnActivated() {
+    // A second bank is on its way out; listening too would play every effect twice.
+    if (instance.Get() != this) {
+        return;
+    }
+    EventManager::StartListening("PlaySound", {*this, &AudioController::PlaySound});
+}
+
+void AudioController::OnDeactivated() {
+    EventManager::StopListening("PlaySound", {*this, &AudioController::PlaySound});
+}
+
+void AudioController::ReadSoundSetting() {
+    if (HelperData* store = HelperData::data.Get()) {
+        store->Load();
+        boolSoundStatus = store->boolSounds;
+    }
+}
+
+void AudioController::PlaySound(const EventPayload& payload) {
+    if (!boolSoundStatus) {
+        return;
+    }
+    const auto number = payload.Int(0);
+    const auto volume = payload.Float(1);
+    if (!number || !volume) {
+        engine::LogError("PlaySound needs a sound number at key 0 and a volume at key 1");
+        return;
+    }
+    PlaySounds(*number, *volume);
+}
+
+void AudioController::PlaySounds(int intSound, float fltVolume) {
+    if (intSound < 0 || intSound >= kClipCount) {
+        engine::LogError("Sound Clips out of Range: requested file:" + std::to_string(intSound) +
+                         " Total Files: " + std::to_string(audioClips.size()));
+        return;
+    }
+    if (AudioSource* source = audioSource.Get()) {
+        source->PlayOneShot(audioClips[static_cast<std::size_t>(intSound)], fltVolume);
+    }
+}
+
+void PropItemSound::OnStart() {
+    intSound = engine::RandomRange(kFirstPropSound, kPropSoundsEnd);
+}
+
+void PropItemSound::PlaySound() {
+    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, intSound}, {1, kPropVolume}});
+}

@@ -1,0 +1,103 @@
+#include "core/Constants.h"
+
+#include "engine/log.h"
+#include "engine/resource_store.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+namespace {
+
+constexpr std::string_view kUnknownLanguage = "Incorrect intelligence level.";
+
+struct Language {
+    std::string_view key;
+    const Constants::Table* names;
+    const Constants::Table* descriptions;
+    std::string_view audioSuffix;
+};
+
+// In the order the keys are compared.
+constexpr std::array<Language, 6> kLanguages{{
+    {"english", &Constants::arrayObjNameEnglish, &Constants::arrayObjDescriptionEnglish, ""},
+    {"italian", &Constants::arrayObjNameItalian, &Constants::arrayObjDescriptionItalian, "it"},
+    {"spanish", &Constants::arrayObjNameSpanish, &Constants::arrayObjDescriptionSpanish, "es"},
+    {"german", &Constants::arrayObjNameGerman, &Constants::arrayObjDescriptionGerman, "de"},
+    {"french", &Constants::arrayObjNameFrench, &Constants::arrayObjDescriptionFrench, "fr"},
+    {"japanese", &Constants::arrayObjNameJapanese, &Constants::arrayObjDescriptionJapanese, "jp"},
+}};
+
+struct Replacement {
+    std::string_view from;
+    std::string_view to;
+};
+
+// Applied in this order, each to the whole text.
+constexpr std::array<Replacement, 3> kResourceNameReplacements{{
+    {"é", "efr"},
+    {"ú", "uses"},
+    {"ó", "oses"},
+}};
+
+// The language of key; English, after logging, for a key outside the six.
+const Language& LanguageOf(std::string_view key) {
+    for (const Language& language : kLanguages) {
+        if (language.key == key) {
+            return language;
+        }
+    }
+    engine::LogInfo(kUnknownLanguage);
+    return kLanguages[0];
+}
+
+} // namespace
+
+engine::Handle<Constants> Constants::instance;
+
+const Constants::Table& Constants::ObjName(std::string_view strLanguage) {
+    return *LanguageOf(strLanguage).names;
+}
+
+const Constants::Table& Constants::ObjDescription(std::string_view strLanguage) {
+    return *LanguageOf(strLanguage).descriptions;
+}
+
+std::string_view Constants::LanguageAudioSet(std::string_view strLanguage) {
+    return LanguageOf(strLanguage).audioSuffix;
+}
+
+std::string Constants::SafeFilePath(std::string_view enter) {
+    std::string text(enter);
+    for (const Replacement& r : kResourceNameReplacements) {
+        for (std::size_t at = text.find(r.from); at != std::string::npos;
+             at = text.find(r.from, at + r.to.size())) {
+            text.replace(at, r.from.size(), r.to);
+        }
+    }
+    return text;
+}
+
+float Constants::PlanetZoom(int intLocationID) {
+    constexpr float kOutside = 5.0F;
+    if (intLocationID < 0 || intLocationID >= kBodyCount) {
+        return kOutside;
+    }
+    return arrayPlanetZoom[static_cast<std::size_t>(intLocationID)];
+}
+
+int Constants::FixPlanetOrder(int NewOrder) {
+    return NewOrder >= 2 && NewOrder <= kBodyCount ? NewOrder - 1 : 0;
+}
+
+void Constants::InstallResourceNameHook(engine::ResourceStore& store) {
+    store.SetNameHook([](std::string_view folded) { return SafeFilePath(folded); });
+}
+
+void Constants::OnCreated() {
+    if (instance && instance.Get() != this) {
+        Object().Destroy();
+        return;
+    }
+    instance = this;
+    Object().KeepAlive();
+    InstallResourceNameHook(GetWorld().Resources());
+}

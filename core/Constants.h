@@ -1,0 +1,78 @@
+#pragma once
+// The content tables: names and descriptions of the twelve bodies in six languages, the audio
+// suffix of each language, the explorer's zoom per body, and the cleaning step that turns a
+// shown letter or name into a resource name.
+//
+// Body numbers: 0 is the Solar System overview; 1 to 12 are the Sun, Mercury, Venus, Earth,
+// Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, the Moon and the Comet. Tables are indexed by
+// body number - 1. Language keys ("english", "italian", "spanish", "german", "french",
+// "japanese") are compared exactly.
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class ResourceStore;
+}
+
+/// The content tables (class-level) and the component that stays alive across scene loads.
+class Constants : public engine::Component {
+public:
+    /// Number of bodies in every per-body table.
+    static constexpr int kBodyCount = 12;
+    /// One text per body, by table index.
+    using Table = std::array<std::string_view, kBodyCount>;
+
+    // Generated from content/tables/names.tsv and descriptions.tsv at build time.
+    static const Table arrayObjNameEnglish;         ///< body names in English
+    static const Table arrayObjNameItalian;         ///< body names in Italian
+    static const Table arrayObjNameSpanish;         ///< body names in Spanish
+    static const Table arrayObjNameGerman;          ///< body names in German
+    static const Table arrayObjNameFrench;          ///< body names in French
+    static const Table arrayObjNameJapanese;        ///< body names in Japanese
+    static const Table arrayObjDescriptionEnglish;  ///< descriptions in English
+    static const Table arrayObjDescriptionItalian;  ///< descriptions in Italian
+    static const Table arrayObjDescriptionSpanish;  ///< descriptions in Spanish
+    static const Table arrayObjDescriptionGerman;   ///< descriptions in German
+    static const Table arrayObjDescriptionFrench;   ///< descriptions in French
+    static const Table arrayObjDescriptionJapanese; ///< descriptions in Japanese
+
+    /// Zoom factor a body grows to in the explorer, by table index.
+    static constexpr std::array<float, kBodyCount> arrayPlanetZoom{
+        2.0F, 5.0F, 3.0F, 2.8F, 2.9F, 1.8F, 1.7F, 3.0F, 3.4F, 5.5F, 5.2F, 2.68F};
+
+    /// The registered component, or none; it lives until the app ends.
+    static engine::Handle<Constants> instance;
+
+    /// The 12 names of that language; an unknown key logs "Incorrect intelligence level." and
+    /// gives the English names.
+    static const Table& ObjName(std::string_view strLanguage);
+    /// The 12 descriptions of that language; an unknown key logs as ObjName and gives English.
+    static const Table& ObjDescription(std::string_view strLanguage);
+    /// The suffix of that language's letter and word clips ("" for English, "it", "es", "de",
+    /// "fr", "jp"); an unknown key logs as ObjName and gives "".
+    static std::string_view LanguageAudioSet(std::string_view strLanguage);
+    /// The text fit for a resource name: "é" becomes "efr", then "ú" "uses", then "ó" "oses",
+    /// each everywhere; capitals and every other letter stay as they are.
+    static std::string SafeFilePath(std::string_view enter);
+    /// The zoom factor of a table index; 5 for an index outside 0 to 11.
+    static float PlanetZoom(int intLocationID);
+    /// The table index of a body number from 2 to 12 (number - 1); 0, the Sun, for any other.
+    static int FixPlanetOrder(int NewOrder);
+
+    /// Makes store find resources by SafeFilePath of their case-folded path, so a letter shown
+    /// in capitals finds the clip cooked under its small-letter name.
+    static void InstallResourceNameHook(engine::ResourceStore& store);
+
+    /// The creation order a scene gives this component, so the name hook is in place before
+    /// other components load resources in their own creation step.
+    static constexpr int kCreationOrder = -250;
+
+    /// Registers this component and keeps its object across scene loads, or destroys its own
+    /// object when another live one is registered; installs the resource name hook.
+    void OnCreated() override;
+};

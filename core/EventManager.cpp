@@ -1,0 +1,141 @@
+#include "core/EventManager.h"
+
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kNoBus =
+    "There needs to be one active EventManager component on an object of the scene.";
+
+template <class T> std::optional<T> Lookup(const std::map<int, T>& map, int key) {
+    const auto it = map.find(key);
+    return it == map.end() ? std::nullopt : std::optional<T>(it->second);
+}
+
+// A bus on a live object, whether or not its own activation has run yet in this scene load,
+// so no creation order is needed for the components that subscribe as they become active.
+EventManager* FindBusInScene() {
+    const engine::World* world = engine::World::Current();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    for (engine::SceneObject* root : world->Roots()) {
+        if (root->IsDestroyPending()) {
+            continue;
+        }
+        if (auto* bus = root->GetComponentInChildren<EventManager>(false)) {
+            if (!bus->Object().IsDestroyPending()) {
+                return bus;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+engine::Handle<EventManager> EventManager::eventManager;
+
+std::optional<int> EventPayload::Int(int key) const {
+    if (const auto* ints = std::get_if<IntMap>(&m_shape)) {
+        return Lookup(*ints, key);
+    }
+    if (const auto* any = std::get_if<AnyMap>(&m_shape)) {
+        const auto value = Lookup(*any, key);
+        if (value && std::holds_alternative<int>(*value)) {
+            return std::get<int>(*value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<float> EventPayload::Float(int key) const {
+    if (const auto* any = std::get_if<AnyMap>(&m_shape)) {
+        if (const auto value = Lookup(*any, key)) {
+            return std::visit([](auto v) { return static_cast<float>(v); }, *value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> EventPayload::Text(int key) const {
+    if (const auto* texts = std::get_if<TextMap>(&m_shape)) {
+        const auto it = texts->find(key);
+        if (it != texts->end()) {
+            return std::string_view(it->second);
+        }
+    }
+    return std::nullopt;
+}
+
+void GameEvent::AddListener(EventListener listener) {
+    m_listeners.push_back(std::move(listener));
+}
+
+void GameEvent::RemoveListener(const EventListener& listener) {
+    std::erase(m_listeners, listener);
+}
+
+void GameEvent::Invoke(const EventPayload& payload) const {
+    const std::vector<EventListener> snapshot = m_listeners;
+    for (const EventListener& listener : snapshot) {
+        listener(payload);
+    }
+}
+
+EventManager* EventManager::instance() {
+    if (EventManager* bus = eventManager.Get()) {
+        return bus;
+    }
+    eventManager = FindBusInScene();
+    if (!eventManager) {
+        engine::LogError(kNoBus);
+        return nullptr;
+    }
+    eventManager->Init();
+    return eventManager.Get();
+}
+
+void EventManager::Init() {
+    if (!eventDictionary) {
+        eventDictionary.emplace();
+    }
+}
+
+void EventManager::StartListening(std::string_view eventName, EventListener listener) {
+    EventManager* bus = instance();
+    if (bus == nullptr) {
+        return;
+    }
+    auto it = bus->eventDictionary->find(eventName);
+    if (it == bus->eventDictionary->end()) {
+        it = bus->eventDictionary->emplace(std::string(eventName), GameEvent{}).first;
+    }
+    it->second.AddListener(std::move(listener));
+}
+
+void EventManager::StopListening(std::string_view eventName, const EventListener& listener) {
+    if (!eventManager) {
+        return;
+    }
+    EventManager* bus = instance();
+    const auto it = bus->eventDictionary->find(eventName);
+    if (it != bus->eventDictionary->end()) {
+        it->second.RemoveListener(listener);
+    }
+}
+
+void EventManager::TriggerEvent(std::string_view eventName, const EventPayload& payload) {
+    EventManager* bus = instance();
+    if (bus == nullptr) {
+        return;
+    }
+    const auto it = bus->eventDictionary->find(eventName);
+    if (it != bus->eventDictionary->end()) {
+        it->second.Invoke(payload);
+    }
+}

@@ -1,0 +1,82 @@
+#include "core/HelperData.h"
+
+#include "core/SaveFile.h"
+
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+engine::Handle<HelperData> HelperData::data;
+
+HelperData::HelperData() {
+    // Before any file exists the store holds the first-run values, but not the marker that
+    // they were written, so the menu still writes and saves them on the first run.
+    FromRecord(gameDataSerialize::FirstRunDefaults());
+    boolFirstTime = false;
+}
+
+void HelperData::OnCreated() {
+    if (data && data.Get() != this) {
+        Object().Destroy();
+        return;
+    }
+    data = this;
+}
+
+std::string HelperData::SavePath() const {
+    return GetWorld().DataFolder().string() + "/datafiles.dat";
+}
+
+void HelperData::Load() {
+    if (GetWorld().DataFolder().empty()) {
+        engine::LogError("Cannot load the settings: the app has no private data folder");
+        return;
+    }
+    const LoadResult loaded = SaveFile::Load(SavePath());
+    switch (loaded.status) {
+    case LoadStatus::Loaded:
+        FromRecord(*loaded.record);
+        break;
+    case LoadStatus::Missing:
+        break;
+    case LoadStatus::Damaged:
+        engine::LogError("Cannot load the settings, keeping the current ones: " + loaded.error);
+        break;
+    }
+}
+
+void HelperData::Save() {
+    if (GetWorld().DataFolder().empty()) {
+        engine::LogError("Cannot save the settings: the app has no private data folder");
+        return;
+    }
+    if (const auto error = SaveFile::Save(SavePath(), ToRecord())) {
+        engine::LogError("Cannot save the settings: " + *error);
+    }
+}
+
+gameDataSerialize HelperData::ToRecord() const {
+    gameDataSerialize r;
+    r.boolFirstTime = boolFirstTime;
+    r.intLevels = intLevels;
+    r.strLanguage = strLanguage;
+    r.boolHint = boolHint;
+    r.floatSpeed = floatSpeed;
+    r.intCategory = intCategory;
+    r.boolCapsOn = boolCapsOn;
+    r.boolSounds = boolSounds;
+    r.boolNarration = boolNarration;
+    return r;
+}
+
+void HelperData::FromRecord(const gameDataSerialize& r) {
+    boolFirstTime = r.boolFirstTime;
+    intLevels = r.intLevels;
+    strLanguage = r.strLanguage;
+    boolHint = r.boolHint;
+    floatSpeed = r.floatSpeed;
+    intCategory = r.intCategory;
+    boolCapsOn = r.boolCapsOn;
+    boolSounds = r.boolSounds;
+    boolNarration = r.boolNarration;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The settings store: the few values that outlive a scene and a run of the app. There is no
+// change notification: a writer changes a field and calls Save at once, and a reader calls
+// Load right before it reads.
+
+#include "core/gameDataSerialize.h"
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// The settings store component; one live store is registered in data.
+class HelperData : public engine::Component {
+public:
+    /// The creation order a scene gives its store.
+    /// @warning add the store with SetOrder(kCreationOrder): others read data in their own
+    /// creation step (the sound bank does), so the store must register before them.
+    static constexpr int kCreationOrder = -200;
+
+    HelperData();
+
+    // The fields keep the store's own declared order; the save file follows the record's.
+    bool boolFirstTime = false;             ///< the first-run defaults have been written
+    std::int32_t intLevels = 0;             ///< chosen body: 0 the overview, 1 to 12 a body
+    std::int32_t intCategory = 1;           ///< times the first-information panel showed, plus one
+    std::optional<std::string> strLanguage; ///< language key; none for a null text
+    bool boolHint = true;                   ///< letter hints on
+    float floatSpeed = 0.0F;                ///< extra pause between spoken letters: 0 or 0.8
+    bool boolSounds = true;                 ///< sound effects on
+    bool boolNarration = true;              ///< the anagram speaks its letters and word
+    bool boolCapsOn = true;                 ///< names spelled in capitals
+
+    /// The registered store, or none; a store whose object was destroyed reads as none.
+    static engine::Handle<HelperData> data;
+
+    /// Replaces every field with the save file's values. A missing file changes nothing; a
+    /// damaged one changes nothing either and logs one error line.
+    void Load();
+    /// Writes every field to the save file; a failed write logs one error line and leaves the
+    /// old file as it was.
+    void Save();
+    /// The save file: the world's private data folder followed by "/datafiles.dat".
+    std::string SavePath() const;
+
+    /// The fields as the record the file holds.
+    [[nodiscard]] gameDataSerialize ToRecord() const;
+    /// Copies each member of record into the field of the same name.
+    void FromRecord(const gameDataSerialize& record);
+
+    /// Registers this store, or destroys its own object when another live store is registered.
+    void OnCreated() override;
+};

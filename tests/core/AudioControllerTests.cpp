@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+
+#include "core/AudioController.h"
+#include "core/HelperData.h"
+#include "core/SaveFile.h"
+
+#include "engine/random.h"
+#include "engine/scene_object.h"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+
+namespace {
+
+// The audio source with an output that notes what it would play: "path volume".
+class HeardSource : public AudioSource {
+public:
+    explicit HeardSource(std::vector<std::string>& heard) : m_heard(heard) {}
+
+protected:
+    void Output(const SoundClip& clip, float level) override {
+        std::array<char, 16> text{};
+        const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), level);
+        m_heard.push_back(clip.path + " " + std::string(text.data(), end));
+    }
+
+private:
+    std::vector<std::string>& m_heard;
+};
+
+class SoundBank : public SceneTest {
+protected:
+    SoundBank() {
+        // Every clip of the bank but guineapig1 exists as cooked content.
+        const std::filesystem::path content = data.Path() / "content";
+        for (std::string_view path : AudioController::kClipPaths) {
+            if (path != "Sounds/guineapig1") {
+                const auto file = content / (std::string(path) + ".ogg");
+                std::filesystem::create_directories(file.parent_path());
+                std::ofstream(file) << "clip";
+            }
+        }
+        world.Resources().SetRoot(content);
+    }
+
+    void WriteSoundSetting(bool on) {
+        gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+        record.boolSounds = on;
+        ASSERT_EQ(SaveFile::Save(data.Path() / "datafiles.dat", record), std::nullopt);
+    }
+
+    // The scene as the game carries it: bus, store, and the bank with its audio source.
+    void LoadBankScene(const std::string& name = "Game") {
+        Load(name, [this](engine::World& w) {
+            engine::SceneObject& object = w.CreateObject("Sounds");
+            AudioController& bank = object.AddComponent<AudioController>();
+            bank.audioSource = &object.AddComponent<HeardSource>(heard);
+            w.CreateObject("Bus").AddComponent<EventManager>();
+            w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
+        });
+        world.Frame(kFrame);
+    }
+
+    static void Request(int number, float volume) {
+        EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, volume}});
+    }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(SoundBank, LoadsThe35ClipsInNumberOrder) {
+    WriteSoundSetting(true);
+    LoadBankScene();
+    AudioController& bank = *AudioController::instance;
+    ASSERT_EQ(bank.audioClips.size(), 35U);
+    EXPECT_EQ(bank.audioClips[0].path, "Sounds/blop");
+    EXPECT_EQ(bank.audioClips[6].path, "Sounds/PianoSounds/piano1");
+    EXPECT_EQ(bank.audioClips[27].path, "Sounds/oofast");
+    EXPECT_EQ(bank.audioClips[34].path, "Sounds/soundmosterpoke1");
+    for (std::size_t i = 0; i < bank.audioClips.size(); ++i) {
+        EXPECT_EQ(bank.audioClips[i].path, AudioController::kClipPaths[i]);
+        EXPECT_EQ(bank.audioClips[i].file.has_value(), i != 28) << i;
+    }
+}
+
+TEST_F(SoundBank, RequestsInOneFrameAllSoundAtTheirVolume) {
+    WriteSoundSetting(true);
+    LoadBankScene();
+    Request(32, 0.3F);
+    Request(19, 0.8F);
+    Request(32, 0.3F);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/soundsparkle2 0.3", "Sounds/Awwh1 0.8",
+                                               "Sounds/soundsparkle2 0.3"}));
+    EXPECT_EQ(log.Lines().size(), 0U);
+}
+
+TEST_F(SoundBank, ClipThatDidNotLoadPlaysNothing) {
+    WriteSoundSetting(true);
+    LoadBankScene();
+    Request(28, 0.4F);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(log.Lines().size(), 0U);
+}
+
+TEST_F(SoundBank, NumberOutsideTheBankLogsTheRangeError) {
+    WriteSoundSetting(true);
+    LoadBankScene();
+    const std::vector<std::pair<int, std::string>> cases{
+        {35, "Sound Clips out of Range: requested file:35 Total Files: 35"},
+        {-1, "Sound Clips out of Range: requested file:-1 Total Files: 35"},
+        {1000, "Sound Clips out of Range: requested file:1000 Total Files: 35"},
+    };
+    for (const auto& [number, line] : cases) {
+        log.Clear();
+        Request(number, 0.4F);
+        ASSERT_EQ(log.Lines().size(), 1U) << number;
+        EXPECT_EQ(log.Lines()[0].text, line);
+        EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    }
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SoundBank, WithSoundsOffNothingSoundsAndNothingIsLogged) {
+    WriteSoundSetting(false);
+    LoadBankScene();
+    for (int number : {0, 32, 34, 35, -1}) {
+        Request(number, 0.4F);
+    }
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(log.Lines().size(), 0U);
+}
+
+TEST_F(SoundBank, SettingIsReadAtCreationAndStartOnly) {
+    WriteSoundSetting(true);
+    LoadBankScene();
+    WriteSoundSetting(false); // the settings panel saves without telling the bank
+    HelperData::data->Load();
+    Request(0, 0.4F);
+    EXPECT_EQ(heard, std::vector<std::string>{"Sounds/blop 0.4"});
+
+    // The next scene's bank reads the new value.
+    heard.clear();
+    LoadBankScene("Menu");
+    Request(0, 0.4F);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SoundBank, StartReadsTheSettingAgain) {
+    WriteSoundSetting(false);
+    world.RegisterScene("Game", [this](engine::World& w) {
+        engine::SceneObject& o = w.CreateObject("Sounds");
+        o.AddComponent<AudioController>().audioSource = &o.AddComponent<HeardSource>(heard);
+        w.CreateObject("Bus").AddComponent<EventManager>();
+        w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
+    });
+    world.LoadSceneNow("Game");
+    EXPECT_FALSE(AudioController::instance->boolSoundStatus);
+    WriteSoundSetting(true); // between the creation steps and the start steps
+    world.Frame(kFrame);
+    EXPECT_TRUE(AudioController::instance->boolSoundStatus);
+}
+
+TEST_F(SoundBank, SecondBankGoesAndEveryRequestSoundsOnce) {
+    WriteSoundSetting(true);
+    Load("Game", [this](engine::World& w) {
+        w.CreateObject("Bus").AddComponent<EventManager>();
+        w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
+        for (const char* name : {"First", "Second"}) {
+            engine::SceneObject& o = w.CreateObject(name);
+            o.AddComponent<AudioController>().audioSource = &o.AddComponent<HeardSource>(heard);
+        }
+    });
+    EXPECT_EQ(&AudioController::instance->Object(), world.FindPath("First"));
+    Request(0, 0.4F);
+    world.Frame(kFrame);
+    EXPECT_EQ(world.FindPath("Second"), nullptr);
+    Request(1, 0.4F);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/blop 0.4", "Sounds/gum_blow 0.4"}));
+}
+
+TEST_F(SoundBank, PropItemKeepsOneGuineaPigSoundForTheScene) {
+    WriteSoundSetting(true);
+    LoadBankScene();
+    engine::SeedRandom(7);
+    std::set<int> chosen;
+    for (int i = 0; i < 60; ++i) {
+        PropItemSound& prop = world.CreateObject("Prop").AddComponent<PropItemSound>();
+        world.Frame(kFrame);
+        heard.clear();
+        prop.PlaySound();
+        prop.PlaySound();
+        const std::string expected =
+            std::string(AudioController::kClipPaths[static_cast<std::size_t>(prop.intSound)]) +
+            " 0.4";
+        EXPECT_EQ(heard, (std::vector<std::string>{expected, expected}));
+        chosen.insert(prop.intSound);
+    }
+    EXPECT_EQ(chosen, (std::set<int>{29, 30, 31}));
+}
+
+} // namespace
