@@ -1,7 +1,9 @@
 #include "engine/runner.h"
 
+#include "engine/audio_system.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
+#include "engine/physics_stage.h"
 #include "engine/platform.h"
 #include "engine/pointer_input.h"
 #include "engine/random.h"
@@ -200,6 +202,9 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         SeedRandom(*options.seed);
     }
     World world;
+    // Physics and sound last the whole run and are in place before the first scene is built.
+    PhysicsStage physics(world);
+    AudioSystem audio(world, options.headless ? AudioOutput::Silent : AudioOutput::Device);
     Session session{world, options, {}, nullptr, nullptr};
     if (options.script) {
         ScriptFailure failure;
