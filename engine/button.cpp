@@ -2,11 +2,14 @@
 
 namespace engine {
 
+void Button::SetOnClick(std::function<void()> onClick) {
+    m_onClick = onClick ? std::make_shared<std::function<void()>>(std::move(onClick)) : nullptr;
+}
+
 void Button::OnClick(const PointerEvent&) {
     if (m_enabled && m_onClick) {
-        // A copy: the handler may replace itself or destroy the button.
-        auto handler = m_onClick;
-        handler();
+        const auto running = m_onClick;
+        (*running)();
     }
 }
 

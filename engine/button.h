@@ -8,16 +8,17 @@
 #include "engine/component.h"
 
 #include <functional>
+#include <memory>
 
 namespace engine {
 
 /// Calls its handler when clicked while enabled.
 class Button : public Component {
 public:
-    explicit Button(std::function<void()> onClick = {}) : m_onClick(std::move(onClick)) {}
+    explicit Button(std::function<void()> onClick = {}) { SetOnClick(std::move(onClick)); }
 
-    /// Replaces the click handler.
-    void SetOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
+    /// Replaces the click handler; allowed from inside the handler.
+    void SetOnClick(std::function<void()> onClick);
     /// A disabled button still takes the pointer (nothing behind it is hit) but does not click.
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
@@ -25,7 +26,8 @@ public:
     void OnClick(const PointerEvent& event) override;
 
 private:
-    std::function<void()> m_onClick;
+    // Shared so a handler that replaces itself keeps running to its end.
+    std::shared_ptr<std::function<void()>> m_onClick;
     bool m_enabled = true;
 };
 
