@@ -3,9 +3,11 @@
 
     cook.py --content DIR --out DIR --work DIR [--jobs N]
     cook.py --content DIR --out DIR --work DIR --contact-sheet FILE
+    cook.py --content DIR --out DIR --work DIR --catalogue FILE
 
 The first form makes every file the game loads into --out, skipping what is up to date. The
-second renders all cooked pictures onto one page. Exit status 2 means bad input (a table or
+second renders all cooked pictures onto one page; the third writes the list of every cooked
+resource path. Exit status 2 means bad input (a table or
 recipe that cannot be cooked), with a message saying what is wrong.
 """
 import argparse
@@ -15,7 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from cooklib import contact, effects, fonts, jobs, narration, pictures, tables  # noqa: E402
+from cooklib import catalogue, contact, effects, fonts, jobs, narration, pictures, tables  # noqa: E402
 
 
 def all_jobs(content_dir):
@@ -31,11 +33,14 @@ def main():
     parser.add_argument("--work", required=True, type=Path)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--contact-sheet", type=Path)
+    parser.add_argument("--catalogue", type=Path)
     parser.add_argument("--quiet", action="store_true", help="report only the summary")
     args = parser.parse_args()
     log = (lambda line: None if not line.endswith(" s") else print(line)) if args.quiet else print
     try:
-        if args.contact_sheet:
+        if args.catalogue:
+            catalogue.write(args.content, args.catalogue)
+        elif args.contact_sheet:
             contact.render(args.content, args.out, args.work, args.contact_sheet)
         else:
             jobs.run(all_jobs(args.content), args.out, args.work, args.jobs, log)

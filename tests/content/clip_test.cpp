@@ -1,0 +1,142 @@
+// Every clip, effect or voice, as the mixer decodes it: it plays, it is trimmed at both ends,
+// it does not clip, and all clips share one loudness, so no language is quieter than another.
+
+#include "content_tables.h"
+#include "cooked_clips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace content_check;
+
+namespace {
+
+constexpr double kLongestLeadingSilence = 0.1; // seconds
+constexpr double kLongestTrailingSilence = 0.3;
+constexpr float kAudible = 0.02f;     // about -34 dBFS
+constexpr double kEndWindow = 0.01;   // the last 10 ms
+constexpr double kFadedEndDb = -40.0; // what the last 10 ms may reach at most
+constexpr double kLoudnessTolerance = 2.0;
+
+double RmsDb(std::span<const float> samples) {
+    double sum = 0;
+    for (float s : samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    const double rms = samples.empty() ? 0 : std::sqrt(sum / samples.size());
+    return 20.0 * std::log10(std::max(rms, 1e-9));
+}
+
+double SecondsBeforeSound(const DecodedClip& clip) {
+    const auto first = std::find_if(clip.samples.begin(), clip.samples.end(),
+                                    [](float s) { return std::fabs(s) > kAudible; });
+    return static_cast<double>(first - clip.samples.begin()) / kMixRate;
+}
+
+double SecondsAfterSound(const DecodedClip& clip) {
+    const auto last = std::find_if(clip.samples.rbegin(), clip.samples.rend(),
+                                   [](float s) { return std::fabs(s) > kAudible; });
+    return static_cast<double>(last - clip.samples.rbegin()) / kMixRate;
+}
+
+const std::vector<DecodedClip>& Clips() {
+    const auto& clips = CookedClips();
+    EXPECT_FALSE(clips.empty()) << "no clips under " << LO_CONTENT_DIR << "/Sounds";
+    return clips;
+}
+
+} // namespace
+
+TEST(Clips, EveryClipDecodesAndLastsLongerThanATenthOfASecond) {
+    for (const auto& clip : Clips()) {
+        EXPECT_TRUE(clip.decoded) << clip.path;
+        EXPECT_GT(clip.Seconds(), 0.1) << clip.path;
+    }
+}
+
+TEST(Clips, EveryClipStartsSoundingWithinATenthOfASecond) {
+    for (const auto& clip : Clips()) {
+        EXPECT_LT(SecondsBeforeSound(clip), kLongestLeadingSilence) << clip.path;
+    }
+}
+
+TEST(Clips, EveryClipFadesOutAtItsEndInsteadOfBeingCutOff) {
+    const auto window = static_cast<std::size_t>(kEndWindow * kMixRate);
+    for (const auto& clip : Clips()) {
+        ASSERT_GT(clip.samples.size(), window) << clip.path;
+        const std::span<const float> end(clip.samples.data() + clip.samples.size() - window,
+                                         window);
+        EXPECT_LT(RmsDb(end), kFadedEndDb) << clip.path;
+        EXPECT_LT(SecondsAfterSound(clip), kLongestTrailingSilence) << clip.path;
+    }
+}
+
+TEST(Clips, NoClipReachesFullScale) {
+    for (const auto& clip : Clips()) {
+        const auto peak =
+            std::max_element(clip.samples.begin(), clip.samples.end(),
+                             [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        ASSERT_NE(peak, clip.samples.end()) << clip.path;
+        EXPECT_LT(std::fabs(*peak), 0.999f) << clip.path;
+    }
+}
+
+TEST(Clips, AllClipsShareOneLoudnessWithinTwoDecibels) {
+    std::vector<double> levels;
+    for (const auto& clip : Clips()) {
+        levels.push_back(RmsDb(clip.samples));
+    }
+    ASSERT_FALSE(levels.empty());
+    auto sorted = levels;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_NEAR(levels[i], median, kLoudnessTolerance) << Clips()[i].path;
+    }
+}
+
+// The sound bank's 35 clips, in bank order.
+TEST(EffectPaths, EveryClipOfTheSoundBankFindsAClip) {
+    const char* const bank[] = {
+        "Sounds/blop",
+        "Sounds/gum_blow",
+        "Sounds/thunder1",
+        "Sounds/freezing2",
+        "Sounds/shootingstar",
+        "Sounds/robotsound",
+        "Sounds/PianoSounds/piano1",
+        "Sounds/PianoSounds/piano2",
+        "Sounds/PianoSounds/piano3",
+        "Sounds/PianoSounds/piano4",
+        "Sounds/PianoSounds/piano5",
+        "Sounds/PianoSounds/piano6",
+        "Sounds/PianoSounds/piano7",
+        "Sounds/PianoSounds/piano8",
+        "Sounds/FanRotateSound",
+        "Sounds/ough1",
+        "Sounds/ough2",
+        "Sounds/sleepy",
+        "Sounds/snoring",
+        "Sounds/Awwh1",
+        "Sounds/giggle1",
+        "Sounds/aah1",
+        "Sounds/cry",
+        "Sounds/aah2",
+        "Sounds/wind1",
+        "Sounds/oo",
+        "Sounds/hmm4",
+        "Sounds/oofast",
+        "Sounds/guineapig1",
+        "Sounds/guineapig2",
+        "Sounds/guineapig3",
+        "Sounds/guineapig4",
+        "Sounds/soundsparkle2",
+        "Sounds/fairy-dust",
+        "Sounds/soundmosterpoke1",
+    };
+    static_assert(std::size(bank) == 35);
+    for (const char* path : bank) {
+        EXPECT_TRUE(HasResource(path, kAudioExtensions)) << path;
+    }
+}
