@@ -2,6 +2,7 @@
 
 #include "core/HelperData.h"
 
+#include "engine/audio_system.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::array<std::string_view, 2> kClipExtensions{".ogg", ".wav"};
 
 // The guinea-pig sounds a prop may make: 29 to 31 (28 is never chosen).
 constexpr int kFirstPropSound = 29;
@@ -29,9 +28,9 @@ void AudioController::OnCreated() {
         instance = this;
     }
     ReadSoundSetting();
-    const engine::ResourceStore& store = GetWorld().Resources();
+    engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld());
     for (std::size_t i = 0; i < kClipPaths.size(); ++i) {
-        audioClips[i] = {std::string(kClipPaths[i]), store.Find(kClipPaths[i], kClipExtensions)};
+        audioClips[i] = audio != nullptr ? audio->Load(kClipPaths[i]) : nullptr;
     }
 }
 
@@ -77,7 +76,7 @@ void AudioController::PlaySounds(int intSound, float fltVolume) {
                          " Total Files: " + std::to_string(audioClips.size()));
         return;
     }
-    if (AudioSource* source = audioSource.Get()) {
+    if (engine::AudioSource* source = audioSource.Get()) {
         source->PlayOneShot(audioClips[static_cast<std::size_t>(intSound)], fltVolume);
     }
 }

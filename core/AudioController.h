@@ -4,13 +4,15 @@
 // unless sound effects are off. The sound setting is read when the bank is created and when it
 // starts, and at no other time: a bank already running keeps the value it read.
 
-#include "core/AudioSource.h"
 #include "core/EventManager.h"
 
+#include "engine/audio_clip.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 /// The sound-effect bank component; one live bank is registered in instance.
@@ -60,9 +62,10 @@ public:
     /// The registered bank, or none; a bank whose object was destroyed reads as none.
     static engine::Handle<AudioController> instance;
 
-    engine::Handle<AudioSource> audioSource;      ///< the source every clip plays on (scene)
-    std::array<SoundClip, kClipCount> audioClips; ///< the bank, loaded at creation
-    bool boolSoundStatus = false;                 ///< copy of the setting boolSounds
+    engine::Handle<engine::AudioSource> audioSource; ///< the source every clip plays on (scene)
+    /// The bank, loaded at creation; a path that gives no clip leaves its entry empty.
+    std::array<std::shared_ptr<const engine::AudioClip>, kClipCount> audioClips;
+    bool boolSoundStatus = false; ///< copy of the setting boolSounds
 
     /// The "PlaySound" listener: plays sound {0} at volume {1}, if sounds are on.
     void PlaySound(const EventPayload& payload);

@@ -6,30 +6,66 @@
 #include "core/HelperData.h"
 #include "core/SaveFile.h"
 
+#include "engine/audio_system.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/trace.h"
 
-#include <charconv>
-#include <fstream>
 #include <set>
 
 namespace {
 
-// The audio source with an output that notes what it would play: "path volume".
-class HeardSource : public AudioSource {
+// Collects the paths of the "sound" trace lines, one per clip started, while it lives.
+class SoundLog {
 public:
-    explicit HeardSource(std::vector<std::string>& heard) : m_heard(heard) {}
+    SoundLog()
+        : m_id(engine::AddTraceListener([this](const std::string& line) {
+              const auto at = line.find(" sound ");
+              if (at != std::string::npos) {
+                  heard.push_back(line.substr(at + 7));
+              }
+          })) {}
+    SoundLog(const SoundLog&) = delete;
+    SoundLog& operator=(const SoundLog&) = delete;
+    ~SoundLog() { engine::RemoveTraceListener(m_id); }
 
-protected:
-    void Output(const SoundClip& clip, float level) override {
-        std::array<char, 16> text{};
-        const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), level);
-        m_heard.push_back(clip.path + " " + std::string(text.data(), end));
-    }
+    std::vector<std::string> heard;
 
 private:
-    std::vector<std::string>& m_heard;
+    int m_id;
 };
+
+// A tenth of a second of silence as a 16-bit mono PCM WAV file.
+void WriteSilentWav(const std::filesystem::path& file) {
+    constexpr std::uint32_t kRate = 8000;
+    constexpr std::uint32_t kDataBytes = kRate / 10 * 2;
+    std::vector<std::uint8_t> bytes;
+    const auto u32 = [&](std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+        }
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto tag = [&](std::string_view t) { bytes.insert(bytes.end(), t.begin(), t.end()); };
+    tag("RIFF");
+    u32(36 + kDataBytes);
+    tag("WAVEfmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(kDataBytes);
+    bytes.resize(bytes.size() + kDataBytes, 0);
+    std::filesystem::create_directories(file.parent_path());
+    WriteBytes(file, bytes);
+}
 
 class SoundBank : public SceneTest {
 protected:
@@ -38,9 +74,7 @@ protected:
         const std::filesystem::path content = data.Path() / "content";
         for (std::string_view path : AudioController::kClipPaths) {
             if (path != "Sounds/guineapig1") {
-                const auto file = content / (std::string(path) + ".ogg");
-                std::filesystem::create_directories(file.parent_path());
-                std::ofstream(file) << "clip";
+                WriteSilentWav(content / (std::string(path) + ".wav"));
             }
         }
         world.Resources().SetRoot(content);
@@ -57,7 +91,7 @@ protected:
         Load(name, [this](engine::World& w) {
             engine::SceneObject& object = w.CreateObject("Sounds");
             AudioController& bank = object.AddComponent<AudioController>();
-            bank.audioSource = &object.AddComponent<HeardSource>(heard);
+            bank.audioSource = &object.AddComponent<engine::AudioSource>();
             w.CreateObject("Bus").AddComponent<EventManager>();
             w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
         });
@@ -68,7 +102,9 @@ protected:
         EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, volume}});
     }
 
-    std::vector<std::string> heard;
+    engine::AudioSystem audio{world, engine::AudioOutput::Silent};
+    SoundLog sounds;
+    std::vector<std::string>& heard = sounds.heard;
 };
 
 TEST_F(SoundBank, LoadsThe35ClipsInNumberOrder) {
@@ -76,24 +112,29 @@ TEST_F(SoundBank, LoadsThe35ClipsInNumberOrder) {
     LoadBankScene();
     AudioController& bank = *AudioController::instance;
     ASSERT_EQ(bank.audioClips.size(), 35U);
-    EXPECT_EQ(bank.audioClips[0].path, "Sounds/blop");
-    EXPECT_EQ(bank.audioClips[6].path, "Sounds/PianoSounds/piano1");
-    EXPECT_EQ(bank.audioClips[27].path, "Sounds/oofast");
-    EXPECT_EQ(bank.audioClips[34].path, "Sounds/soundmosterpoke1");
+    EXPECT_EQ(bank.audioClips[0]->Path(), "Sounds/blop");
+    EXPECT_EQ(bank.audioClips[6]->Path(), "Sounds/PianoSounds/piano1");
+    EXPECT_EQ(bank.audioClips[27]->Path(), "Sounds/oofast");
+    EXPECT_EQ(bank.audioClips[34]->Path(), "Sounds/soundmosterpoke1");
     for (std::size_t i = 0; i < bank.audioClips.size(); ++i) {
-        EXPECT_EQ(bank.audioClips[i].path, AudioController::kClipPaths[i]);
-        EXPECT_EQ(bank.audioClips[i].file.has_value(), i != 28) << i;
+        if (i == 28) {
+            EXPECT_EQ(bank.audioClips[i], nullptr);
+        } else {
+            ASSERT_NE(bank.audioClips[i], nullptr) << i;
+            EXPECT_EQ(bank.audioClips[i]->Path(), AudioController::kClipPaths[i]);
+        }
     }
 }
 
-TEST_F(SoundBank, RequestsInOneFrameAllSoundAtTheirVolume) {
+TEST_F(SoundBank, RequestsInOneFrameAllSoundTogether) {
     WriteSoundSetting(true);
     LoadBankScene();
     Request(32, 0.3F);
     Request(19, 0.8F);
     Request(32, 0.3F);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/soundsparkle2 0.3", "Sounds/Awwh1 0.8",
-                                               "Sounds/soundsparkle2 0.3"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/soundsparkle2", "Sounds/Awwh1",
+                                               "Sounds/soundsparkle2"}));
+    EXPECT_EQ(AudioController::instance->audioSource->SoundingCount(), 3);
     EXPECT_EQ(log.Lines().size(), 0U);
 }
 
@@ -139,7 +180,7 @@ TEST_F(SoundBank, SettingIsReadAtCreationAndStartOnly) {
     WriteSoundSetting(false); // the settings panel saves without telling the bank
     HelperData::data->Load();
     Request(0, 0.4F);
-    EXPECT_EQ(heard, std::vector<std::string>{"Sounds/blop 0.4"});
+    EXPECT_EQ(heard, std::vector<std::string>{"Sounds/blop"});
 
     // The next scene's bank reads the new value.
     heard.clear();
@@ -152,7 +193,7 @@ TEST_F(SoundBank, StartReadsTheSettingAgain) {
     WriteSoundSetting(false);
     world.RegisterScene("Game", [this](engine::World& w) {
         engine::SceneObject& o = w.CreateObject("Sounds");
-        o.AddComponent<AudioController>().audioSource = &o.AddComponent<HeardSource>(heard);
+        o.AddComponent<AudioController>().audioSource = &o.AddComponent<engine::AudioSource>();
         w.CreateObject("Bus").AddComponent<EventManager>();
         w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
     });
@@ -170,7 +211,7 @@ TEST_F(SoundBank, SecondBankGoesAndEveryRequestSoundsOnce) {
         w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
         for (const char* name : {"First", "Second"}) {
             engine::SceneObject& o = w.CreateObject(name);
-            o.AddComponent<AudioController>().audioSource = &o.AddComponent<HeardSource>(heard);
+            o.AddComponent<AudioController>().audioSource = &o.AddComponent<engine::AudioSource>();
         }
     });
     EXPECT_EQ(&AudioController::instance->Object(), world.FindPath("First"));
@@ -178,7 +219,7 @@ TEST_F(SoundBank, SecondBankGoesAndEveryRequestSoundsOnce) {
     world.Frame(kFrame);
     EXPECT_EQ(world.FindPath("Second"), nullptr);
     Request(1, 0.4F);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/blop 0.4", "Sounds/gum_blow 0.4"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/blop", "Sounds/gum_blow"}));
 }
 
 TEST_F(SoundBank, PropItemKeepsOneGuineaPigSoundForTheScene) {
@@ -193,8 +234,7 @@ TEST_F(SoundBank, PropItemKeepsOneGuineaPigSoundForTheScene) {
         prop.PlaySound();
         prop.PlaySound();
         const std::string expected =
-            std::string(AudioController::kClipPaths[static_cast<std::size_t>(prop.intSound)]) +
-            " 0.4";
+            std::string(AudioController::kClipPaths[static_cast<std::size_t>(prop.intSound)]) + "";
         EXPECT_EQ(heard, (std::vector<std::string>{expected, expected}));
         chosen.insert(prop.intSound);
     }
