@@ -40,21 +40,6 @@ std::optional<std::filesystem::path> FirstExisting(std::span<const char* const> 
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> FindCookedJapanese(const std::filesystem::path& root) {
-    std::error_code error;
-    const auto folder = root / "Fonts";
-    if (root.empty() || !std::filesystem::is_directory(folder, error)) {
-        return std::nullopt;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = CaseFold(entry.path().filename().string());
-        if (name.find("cjk") != std::string::npos) {
-            return entry.path();
-        }
-    }
-    return std::nullopt;
-}
-
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -100,7 +85,7 @@ FontFiles FindFontFiles(const ResourceStore& store) {
     if (!files.latin) {
         files.latin = FirstExisting(kSystemLatin);
     }
-    files.japanese = FindCookedJapanese(store.Root());
+    files.japanese = store.Find("Fonts/NotoSansJP-Subset", kFontExtensions);
     if (!files.japanese) {
         files.japanese = FirstExisting(kSystemJapanese);
     }

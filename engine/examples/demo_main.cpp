@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
     game.registerScenes = engine::demo::RegisterDemoScene;
     game.firstScene = "Demo";
     game.title = "Little Orbit engine demo";
+    game.defaultContentDir = LO_CONTENT_DIR;
     return engine::RunMain(argc, argv, game);
 }

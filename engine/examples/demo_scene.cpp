@@ -1,10 +1,13 @@
 #include "engine/examples/demo_scene.h"
 
 #include "engine/animator.h"
+#include "engine/audio_source.h"
+#include "engine/audio_system.h"
 #include "engine/button.h"
 #include "engine/fade_group.h"
 #include "engine/image.h"
 #include "engine/particle_emitter.h"
+#include "engine/physics_body.h"
 #include "engine/scene_object.h"
 #include "engine/text_label.h"
 #include "engine/trace.h"
@@ -19,20 +22,28 @@ constexpr Color kButtonColor{0.95f, 0.55f, 0.20f, 1};
 constexpr Color kTargetColor{0.20f, 0.70f, 0.40f, 0.6f};
 constexpr Color kStarColor{1.0f, 0.85f, 0.20f, 1};
 
-// Follows the pointer while dragged; tells whether it was dropped on the target.
+// Follows the pointer while dragged; its trigger area tells whether it is over the target.
 class Draggable : public Component {
 public:
     explicit Draggable(Handle<SceneObject> target) : m_target(target) {}
     void OnDragMove(const PointerEvent& event) override {
         Object().SetWorldPosition({event.position.x, event.position.y, 0});
     }
-    void OnDragEnd(const PointerEvent& event) override {
-        const Image* box = m_target ? m_target->GetComponent<Image>() : nullptr;
-        Trace("demo", box && box->Contains(event.position) ? "dropped in" : "dropped out");
+    void OnTriggerBegin(SceneObject& other) override { SetOver(other, true); }
+    void OnTriggerEnd(SceneObject& other) override { SetOver(other, false); }
+    void OnDragEnd(const PointerEvent&) override {
+        Trace("demo", m_over ? "dropped in" : "dropped out");
     }
 
 private:
+    void SetOver(SceneObject& other, bool over) {
+        if (&other == m_target.Get()) {
+            m_over = over;
+            Trace("demo", over ? "over the target" : "off the target");
+        }
+    }
     Handle<SceneObject> m_target;
+    bool m_over = false;
 };
 
 // Steps the face through its expressions on each tap.
@@ -139,11 +150,17 @@ void MakeButton(World& world) {
     button.CreateChild("Label").AddComponent<TextLabel>(
         Label("Tap me", 56, {0, 0, 0, 1}, {340, 120}));
     auto& sparkles = button.CreateChild("Sparkles").AddComponent<ParticleEmitter>();
+    auto& speaker = button.AddComponent<AudioSource>();
     auto& clicker = button.AddComponent<Button>();
-    clicker.SetOnClick([count = 0, sparkles = Handle<ParticleEmitter>(&sparkles)]() mutable {
+    clicker.SetOnClick([count = 0, sparkles = Handle<ParticleEmitter>(&sparkles),
+                        speaker = Handle<AudioSource>(&speaker)]() mutable {
         Trace("demo", "clicked " + std::to_string(++count));
         if (sparkles) {
             sparkles->Play();
+        }
+        // Any cooked clip will do; without content the demo is simply silent.
+        if (AudioSystem* audio = speaker ? AudioSystem::Of(speaker->GetWorld()) : nullptr) {
+            speaker->PlayOneShot(audio->Load("Sounds/blop"), 0.6f);
         }
     });
 }
@@ -154,11 +171,13 @@ void MakeDragAndTarget(World& world) {
     SceneObject& target = layer.CreateChild("DemoTarget");
     target.SetLocalPosition({1500, 300, 0});
     target.AddComponent<Image>(Plain(kTargetColor, {320, 320}, false));
+    target.AddComponent<BoxCollider>(Vec2{320, 320}).SetTrigger(true);
     SceneObject& star = layer.CreateChild("DemoStar");
     star.SetLocalPosition({1000, 300, 0});
     ImageDef starImage = Plain(kStarColor, {0, 0}, true);
     starImage.sprite = Sprite::Whole(Disc(160, {255, 255, 255, 255}, {200, 150, 30, 255}));
     star.AddComponent<Image>(starImage);
+    star.AddComponent<CircleCollider>(80.0f).SetTrigger(true);
     star.AddComponent<Draggable>(Handle<SceneObject>(&target));
 }
 
