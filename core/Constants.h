@@ -68,9 +68,11 @@ public:
     /// in capitals finds the clip cooked under its small-letter name.
     static void InstallResourceNameHook(engine::ResourceStore& store);
 
-    /// The creation order a scene gives this component, so the name hook is in place before
-    /// other components load resources in their own creation step.
+    /// The creation order, set by the constructor, so the name hook is in place before other
+    /// components load resources in their own creation step.
     static constexpr int kCreationOrder = -250;
+
+    Constants() { SetOrder(kCreationOrder); }
 
     /// Registers this component and keeps its object across scene loads, or destroys its own
     /// object when another live one is registered; installs the resource name hook.

@@ -9,6 +9,7 @@
 engine::Handle<HelperData> HelperData::data;
 
 HelperData::HelperData() {
+    SetOrder(kCreationOrder);
     // Before any file exists the store holds the first-run values, but not the marker that
     // they were written, so the menu still writes and saves them on the first run.
     FromRecord(gameDataSerialize::FirstRunDefaults());

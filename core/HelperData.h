@@ -15,9 +15,8 @@
 /// The settings store component; one live store is registered in data.
 class HelperData : public engine::Component {
 public:
-    /// The creation order a scene gives its store.
-    /// @warning add the store with SetOrder(kCreationOrder): others read data in their own
-    /// creation step (the sound bank does), so the store must register before them.
+    /// The store's creation order, set by its constructor: others read data in their own
+    /// creation step (the sound bank does), so the store registers before them.
     static constexpr int kCreationOrder = -200;
 
     HelperData();

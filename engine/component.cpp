@@ -12,7 +12,10 @@ World& Component::GetWorld() const {
 
 void Component::SetOrder(int order) {
     m_order = order;
-    GetWorld().m_componentsDirty = true;
+    // Before it is attached (a constructor setting its own order) the world sorts it on arrival.
+    if (m_object) {
+        GetWorld().m_componentsDirty = true;
+    }
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {

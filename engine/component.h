@@ -57,7 +57,8 @@ public:
 
     /// The creation order; lower runs first. Default 0.
     int Order() const { return m_order; }
-    /// Sets the creation order; takes effect for steps not yet run.
+    /// Sets the creation order; takes effect for steps not yet run. May be called from the
+    /// constructor, so a service can put itself first wherever a scene adds it.
     void SetOrder(int order);
 
     /// Starts a timed sequence on this component: runs its first step at once, up to its first

@@ -93,7 +93,7 @@ protected:
             AudioController& bank = object.AddComponent<AudioController>();
             bank.audioSource = &object.AddComponent<engine::AudioSource>();
             w.CreateObject("Bus").AddComponent<EventManager>();
-            w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
+            w.CreateObject("Store").AddComponent<HelperData>();
         });
         world.Frame(kFrame);
     }
@@ -195,7 +195,7 @@ TEST_F(SoundBank, StartReadsTheSettingAgain) {
         engine::SceneObject& o = w.CreateObject("Sounds");
         o.AddComponent<AudioController>().audioSource = &o.AddComponent<engine::AudioSource>();
         w.CreateObject("Bus").AddComponent<EventManager>();
-        w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
+        w.CreateObject("Store").AddComponent<HelperData>();
     });
     world.LoadSceneNow("Game");
     EXPECT_FALSE(AudioController::instance->boolSoundStatus);
@@ -208,7 +208,7 @@ TEST_F(SoundBank, SecondBankGoesAndEveryRequestSoundsOnce) {
     WriteSoundSetting(true);
     Load("Game", [this](engine::World& w) {
         w.CreateObject("Bus").AddComponent<EventManager>();
-        w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
+        w.CreateObject("Store").AddComponent<HelperData>();
         for (const char* name : {"First", "Second"}) {
             engine::SceneObject& o = w.CreateObject(name);
             o.AddComponent<AudioController>().audioSource = &o.AddComponent<engine::AudioSource>();

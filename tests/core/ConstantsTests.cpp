@@ -128,12 +128,9 @@ TEST(ContentTables, BodyNumberToTableIndex) {
 class ConstantsComponent : public SceneTest {};
 
 TEST_F(ConstantsComponent, FirstInstanceSurvivesSceneLoadsAndLaterOnesGo) {
-    world.RegisterScene("Game", [](engine::World& w) {
-        w.CreateObject("Tables").AddComponent<Constants>().SetOrder(Constants::kCreationOrder);
-    });
-    Load("MainMenu", [](engine::World& w) {
-        w.CreateObject("Tables").AddComponent<Constants>().SetOrder(Constants::kCreationOrder);
-    });
+    world.RegisterScene(
+        "Game", [](engine::World& w) { w.CreateObject("Tables").AddComponent<Constants>(); });
+    Load("MainMenu", [](engine::World& w) { w.CreateObject("Tables").AddComponent<Constants>(); });
     Constants* first = Constants::instance.Get();
     ASSERT_NE(first, nullptr);
     world.LoadScene("Game");
@@ -152,9 +149,7 @@ TEST_F(ConstantsComponent, ResourceStoreFindsClipsByTheirCleanedName) {
     std::filesystem::create_directories(content / "Sounds" / "WordsAudio");
     std::ofstream(content / "Sounds" / "WordsAudio" / "jusespiteres.ogg") << "clip";
     world.Resources().SetRoot(content);
-    Load("MainMenu", [](engine::World& w) {
-        w.CreateObject("Tables").AddComponent<Constants>().SetOrder(Constants::kCreationOrder);
-    });
+    Load("MainMenu", [](engine::World& w) { w.CreateObject("Tables").AddComponent<Constants>(); });
 
     constexpr std::array<std::string_view, 1> ogg{".ogg"};
     const auto expected = content / "Sounds" / "WordsAudio" / "jusespiteres.ogg";

@@ -16,9 +16,7 @@ namespace {
 class SettingsStore : public SceneTest {
 protected:
     HelperData& LoadStoreScene() {
-        Load("Menu", [](engine::World& w) {
-            w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
-        });
+        Load("Menu", [](engine::World& w) { w.CreateObject("Store").AddComponent<HelperData>(); });
         return *HelperData::data;
     }
     std::filesystem::path SaveFilePath() const { return data.Path() / "datafiles.dat"; }
@@ -26,7 +24,7 @@ protected:
 
 TEST_F(SettingsStore, SecondStoreDestroysItsOwnObjectAndNeverBecomesData) {
     Load("Menu", [](engine::World& w) {
-        w.CreateObject("First").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
+        w.CreateObject("First").AddComponent<HelperData>();
         w.CreateObject("Second").CreateChild("Deep").AddComponent<HelperData>().SetOrder(
             HelperData::kCreationOrder);
     });
@@ -39,9 +37,8 @@ TEST_F(SettingsStore, SecondStoreDestroysItsOwnObjectAndNeverBecomesData) {
 }
 
 TEST_F(SettingsStore, StoreOfTheNextSceneRegistersOnceTheOldOneIsGone) {
-    world.RegisterScene("Game", [](engine::World& w) {
-        w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
-    });
+    world.RegisterScene(
+        "Game", [](engine::World& w) { w.CreateObject("Store").AddComponent<HelperData>(); });
     const engine::Handle<HelperData> menuStore = &LoadStoreScene();
     world.LoadScene("Game");
     world.Frame(kFrame);
@@ -60,9 +57,8 @@ class StoreRoundTrip : public SettingsStore, public ::testing::WithParamInterfac
 void InARun(const std::filesystem::path& folder, const std::function<void(HelperData&)>& body) {
     engine::World run;
     run.SetDataFolder(folder);
-    run.RegisterScene("Menu", [](engine::World& w) {
-        w.CreateObject("Store").AddComponent<HelperData>().SetOrder(HelperData::kCreationOrder);
-    });
+    run.RegisterScene("Menu",
+                      [](engine::World& w) { w.CreateObject("Store").AddComponent<HelperData>(); });
     run.LoadSceneNow("Menu");
     body(*HelperData::data);
 }

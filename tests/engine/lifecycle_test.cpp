@@ -40,6 +40,24 @@ TEST_F(LifecycleTest, CreationOrderPutsLowOrdersFirst) {
     EXPECT_EQ(journal, (Journal{"store:created", "store:active", "late:created", "late:active"}));
 }
 
+// A service that puts itself first, wherever a scene adds it.
+class EarlyRecorder : public Recorder {
+public:
+    EarlyRecorder(Journal& journal, std::string tag) : Recorder(journal, std::move(tag)) {
+        SetOrder(-50);
+    }
+};
+
+TEST_F(LifecycleTest, AComponentMaySetItsOwnOrderInItsConstructor) {
+    world.RegisterScene("One", [this](World& w) {
+        w.CreateObject("Reader").AddComponent<Recorder>(journal, "reader");
+        w.CreateObject("Service").AddComponent<EarlyRecorder>(journal, "service");
+    });
+    world.LoadSceneNow("One");
+    EXPECT_EQ(journal,
+              (Journal{"service:created", "service:active", "reader:created", "reader:active"}));
+}
+
 TEST_F(LifecycleTest, LoadingASceneDeactivatesAndDestroysTheOldOneButNotKeptObjects) {
     world.RegisterScene("One", [this](World& w) {
         w.CreateObject("Old").AddComponent<Recorder>(journal, "old");
