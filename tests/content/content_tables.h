@@ -1,6 +1,6 @@
 #pragma once
-// What the content checks read from content/tables: the body names per language, the audio
-// suffix of each language, and the game's rules for turning a shown name into a clip path.
+// What the content checks take from the game's tables: the body names per language, the audio
+// suffix of each language, and the rules for turning a shown name into a clip path.
 
 #include <string>
 #include <string_view>
@@ -8,17 +8,17 @@
 
 namespace content_check {
 
-/// The six languages with the column of names.tsv they read and their audio suffix.
+/// The six language keys with their audio suffix.
 struct Language {
     std::string key;
     std::string suffix;
 };
 const std::vector<Language>& Languages();
 
-/// The twelve names of a language as names.tsv stores them; empty when the table is unreadable.
+/// The twelve names of a language as the tables store them.
 std::vector<std::string> BodyNames(const std::string& languageKey);
 
-/// The descriptions of a language as descriptions.tsv stores them, by table index.
+/// The descriptions of a language, by table index.
 std::vector<std::string> BodyDescriptions(const std::string& languageKey);
 
 /// The game's cleaning of a letter or word into a resource name (exact, case-sensitive).

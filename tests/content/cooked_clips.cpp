@@ -2,6 +2,8 @@
 
 #include "content_tables.h"
 
+#include "core/Constants.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
@@ -11,7 +13,7 @@ namespace content_check {
 const engine::ResourceStore& CookedStore() {
     static const engine::ResourceStore store = [] {
         engine::ResourceStore made{std::filesystem::path(LO_CONTENT_DIR)};
-        made.SetNameHook([](std::string_view folded) { return SafeFilePath(folded); });
+        Constants::InstallResourceNameHook(made);
         return made;
     }();
     return store;
