@@ -4,6 +4,8 @@
 #include "content_tables.h"
 #include "cooked_clips.h"
 
+#include "core/AudioController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -96,47 +98,9 @@ TEST(Clips, AllClipsShareOneLoudnessWithinTwoDecibels) {
     }
 }
 
-// The sound bank's 35 clips, in bank order.
+// The sound bank's own table of paths, so the check can never drift from the game.
 TEST(EffectPaths, EveryClipOfTheSoundBankFindsAClip) {
-    const char* const bank[] = {
-        "Sounds/blop",
-        "Sounds/gum_blow",
-        "Sounds/thunder1",
-        "Sounds/freezing2",
-        "Sounds/shootingstar",
-        "Sounds/robotsound",
-        "Sounds/PianoSounds/piano1",
-        "Sounds/PianoSounds/piano2",
-        "Sounds/PianoSounds/piano3",
-        "Sounds/PianoSounds/piano4",
-        "Sounds/PianoSounds/piano5",
-        "Sounds/PianoSounds/piano6",
-        "Sounds/PianoSounds/piano7",
-        "Sounds/PianoSounds/piano8",
-        "Sounds/FanRotateSound",
-        "Sounds/ough1",
-        "Sounds/ough2",
-        "Sounds/sleepy",
-        "Sounds/snoring",
-        "Sounds/Awwh1",
-        "Sounds/giggle1",
-        "Sounds/aah1",
-        "Sounds/cry",
-        "Sounds/aah2",
-        "Sounds/wind1",
-        "Sounds/oo",
-        "Sounds/hmm4",
-        "Sounds/oofast",
-        "Sounds/guineapig1",
-        "Sounds/guineapig2",
-        "Sounds/guineapig3",
-        "Sounds/guineapig4",
-        "Sounds/soundsparkle2",
-        "Sounds/fairy-dust",
-        "Sounds/soundmosterpoke1",
-    };
-    static_assert(std::size(bank) == 35);
-    for (const char* path : bank) {
+    for (std::string_view path : AudioController::kClipPaths) {
         EXPECT_TRUE(HasResource(path, kAudioExtensions)) << path;
     }
 }
