@@ -1,14 +1,25 @@
-// Little Orbit: the game binary.
+// Little Orbit: the game binary. It starts on the main menu.
 
-#include "engine/log.h"
+#include "game/GameScene.h"
+#include "menu/MainMenuScene.h"
+#include "menu/MainScene.h"
+
+#include "core/Constants.h"
+
 #include "engine/runner.h"
 #include "engine/world.h"
 
 namespace {
 
-// Until the menu exists the game starts on an empty starting scene.
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene("MainMenu", [](engine::World& w) { w.CreateObject("MainMenu"); });
+    menu::RegisterMainMenuScene(world, {LO_PRIVACY_POLICY_URL, LO_MORE_APPS_URL});
+    menu::RegisterMainScene(world);
+    game::RegisterGameScene(world);
+}
+
+// Letters shown in capitals or with accents find the clips cooked under their plain names.
+void PrepareWorld(engine::World& world) {
+    Constants::InstallResourceNameHook(world.Resources());
 }
 
 } // namespace
@@ -16,6 +27,7 @@ void RegisterScenes(engine::World& world) {
 int main(int argc, char** argv) {
     engine::GameDefinition game;
     game.registerScenes = RegisterScenes;
+    game.prepareWorld = PrepareWorld;
     game.firstScene = "MainMenu";
     game.defaultContentDir = LO_CONTENT_DIR;
     return engine::RunMain(argc, argv, game);

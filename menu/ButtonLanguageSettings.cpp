@@ -1,0 +1,20 @@
+#include "menu/ButtonLanguageSettings.h"
+
+#include "core/HelperData.h"
+
+#include "engine/sprite.h"
+#include "engine/world.h"
+
+std::string ButtonLanguageSettings::FlagPath(std::string_view languageKey) {
+    return std::string(kFlagFolder) + std::string(languageKey);
+}
+
+void ButtonLanguageSettings::SetLanguageFlag() {
+    HelperData* store = HelperData::data.Get();
+    if (!store || !imgFlag) {
+        return;
+    }
+    store->Load();
+    const std::string key = store->strLanguage.value_or("");
+    imgFlag->SetSprite(engine::LoadSprite(GetWorld().Resources(), FlagPath(key)));
+}

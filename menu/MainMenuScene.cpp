@@ -1,0 +1,288 @@
+#include "menu/MainMenuScene.h"
+
+#include "menu/ButtonLanguage.h"
+#include "menu/ButtonLanguageSettings.h"
+#include "menu/MainMenuController.h"
+#include "menu/MenuWidgets.h"
+#include "menu/SettingsController.h"
+
+#include "engine/fade_group.h"
+#include "engine/image.h"
+
+#include <array>
+#include <string_view>
+
+namespace menu {
+namespace {
+
+constexpr std::string_view kBodySheet = "Planets/planets2048";
+
+// The body buttons, by body number 1 to 12, named after their bodies in English.
+constexpr std::array<std::string_view, 12> kBodyNames{"Sun",     "Mercury", "Venus",  "Earth",
+                                                      "Mars",    "Jupiter", "Saturn", "Uranus",
+                                                      "Neptune", "Pluto",   "Moon",   "Comet"};
+constexpr int kBodiesPerRow = 6;
+constexpr float kBodyButton = 200;
+constexpr float kBodyColumnStep = 240;
+constexpr float kFirstBodyColumn = 360;
+constexpr std::array<float, 2> kBodyRows{700, 430};
+
+constexpr float kTopBarY = 950;
+constexpr Place kSettingsButton{{140, kTopBarY}, {kSmallestControl, kSmallestControl}};
+constexpr Place kFlagButton{{360, kTopBarY}, {240, kSmallestControl}};
+constexpr Place kParentButton{{1580, kTopBarY}, {kSmallestControl, kSmallestControl}};
+constexpr Place kEnterButton{{1780, kTopBarY}, {kSmallestControl, kSmallestControl}};
+constexpr Place kTitle{{970, kTopBarY}, {860, 140}};
+constexpr Place kSolarSystemButton{{960, 170}, {520, 180}};
+
+constexpr engine::Vec2 kLargePanel{1200, 900};
+constexpr engine::Vec2 kSmallPanel{1040, 780};
+constexpr Place kSmallPanelClose{{1420, 870}, {kSmallestControl, kSmallestControl}};
+constexpr Place kPanelTitle{{960, 900}, {900, 110}};
+constexpr Place kPanelClose{{1500, 920}, {kSmallestControl, kSmallestControl}};
+constexpr engine::Vec2 kWideButton{480, kSmallestControl};
+
+// The toggles of the settings panel: object, label object, handler.
+struct ToggleButton {
+    std::string_view name;
+    std::string_view labelName;
+    engine::Vec2 centre;
+    engine::Handle<engine::TextLabel> SettingsController::*label;
+    void (SettingsController::*handler)();
+};
+constexpr std::array<ToggleButton, 5> kToggleButtons{{
+    {"BtnHints",
+     "txtHint",
+     {640, 700},
+     &SettingsController::txtHint,
+     &SettingsController::btnClickHints},
+    {"BtnSounds",
+     "txtSounds",
+     {1280, 700},
+     &SettingsController::txtSounds,
+     &SettingsController::btnClickSounds},
+    {"BtnCaps",
+     "txtCaps",
+     {640, 480},
+     &SettingsController::txtCaps,
+     &SettingsController::btnClickCaps},
+    {"BtnSpeed",
+     "txtSpeed",
+     {1280, 480},
+     &SettingsController::txtSpeed,
+     &SettingsController::btnClickSpeed},
+    {"BtnNarration",
+     "txtNarration",
+     {960, 260},
+     &SettingsController::txtNarration,
+     &SettingsController::btnClickNarration},
+}};
+
+// The language buttons in button-number order 1 to 6, with the language's own name.
+struct LanguageButton {
+    std::string_view name;
+    std::string_view shownName;
+    engine::Vec2 centre;
+};
+constexpr std::array<LanguageButton, 6> kLanguageButtons{{
+    {"BtnEnglish", "English", {560, 660}},
+    {"BtnFrench", "Français", {960, 660}},
+    {"BtnGerman", "Deutsch", {1360, 660}},
+    {"BtnItalian", "Italiano", {560, 330}},
+    {"BtnJapanese", "にほんご", {960, 330}},
+    {"BtnSpanish", "Español", {1360, 330}},
+}};
+constexpr engine::Vec2 kFlag{300, 200};
+constexpr engine::Vec2 kCheckMarkOffset{125, -75};
+constexpr engine::Vec2 kCheckMark{96, 96};
+constexpr float kLanguageNameDrop = 140;
+
+// The gate's pad: two rows of five keys, 1 to 5 and 6 to 9 then 0.
+constexpr std::array<int, 10> kPadOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+constexpr float kPadKey = kSmallestControl;
+constexpr float kPadStep = 200;
+constexpr std::array<float, 2> kPadRows{500, 280};
+
+struct Scene {
+    engine::World& world;
+    engine::SceneObject& root;
+    MainMenuController& controller;
+    SettingsController& settings;
+};
+
+void AddBodyButtons(Scene& s) {
+    const std::vector<engine::Sprite> sprites =
+        engine::LoadSpriteSheet(s.world.Resources(), kBodySheet);
+    for (std::size_t i = 0; i < kBodyNames.size(); ++i) {
+        const float x = kFirstBodyColumn + kBodyColumnStep * static_cast<float>(i % kBodiesPerRow);
+        const float y = kBodyRows[i / kBodiesPerRow];
+        const int number = static_cast<int>(i) + 1;
+        AddButton(s.root, std::string(kBodyNames[i]), {{x, y}, {kBodyButton, kBodyButton}},
+                  i < sprites.size() ? sprites[i] : engine::Sprite{},
+                  Call(s.controller, &MainMenuController::btnClickedPlanet, number));
+    }
+    engine::SceneObject& overview = AddButton(
+        s.root, "SolarSystem", kSolarSystemButton, Picture(s.world, "UI/button_wide_green"),
+        Call(s.controller, &MainMenuController::btnClickedPlanet, 0));
+    overview.GetComponent<engine::Image>()->SetPreserveAspect(false);
+    AddLabel(overview, "Label", kSolarSystemButton, "Solar System", 64);
+}
+
+void AddTopBar(Scene& s) {
+    AddLabel(s.root, "Title", kTitle, "Little Orbit", 96);
+    AddButton(s.root, "BtnSettings", kSettingsButton, Picture(s.world, "UI/button_settings"),
+              Call(s.controller, &MainMenuController::btnClickedSettings));
+    engine::SceneObject& flag =
+        AddButton(s.root, "BtnLanguageSetting", kFlagButton, {},
+                  Call(s.controller, &MainMenuController::btnClickedSelectLanguage));
+    auto& flagButton = flag.AddComponent<ButtonLanguageSettings>();
+    flagButton.imgFlag = flag.GetComponent<engine::Image>();
+    s.settings.btnLanguageSetting = &flagButton;
+    AddButton(s.root, "BtnParent", kParentButton, Picture(s.world, "UI/button_parent"),
+              Call(s.controller, &MainMenuController::btnClickParentView));
+    AddButton(s.root, "BtnEnter", kEnterButton, Picture(s.world, "UI/button_play"),
+              Call(s.controller, &MainMenuController::btnClickedEnter));
+}
+
+engine::SceneObject& AddFadingPanel(Scene& s, std::string name, std::string title) {
+    engine::SceneObject& panel = AddPanel(s.world, std::move(name), kLargePanel);
+    panel.AddComponent<engine::FadeGroup>(0.0F, true);
+    AddLabel(panel, "Title", kPanelTitle, std::move(title), 72);
+    return panel;
+}
+
+void AddSettingsPanel(Scene& s) {
+    engine::SceneObject& panel = AddFadingPanel(s, "GOSettings", "Settings");
+    for (const ToggleButton& toggle : kToggleButtons) {
+        const Place place{toggle.centre, kWideButton};
+        engine::SceneObject& button =
+            AddButton(panel, std::string(toggle.name), place, Picture(s.world, "UI/button_wide"),
+                      Call(s.settings, toggle.handler));
+        button.GetComponent<engine::Image>()->SetPreserveAspect(false);
+        s.settings.*toggle.label = &AddLabel(button, std::string(toggle.labelName), place, "", 56);
+    }
+    AddButton(panel, "BtnSettingsExit", kPanelClose, Picture(s.world, "UI/button_close"),
+              Call(s.controller, &MainMenuController::btnClickedSettingsExit));
+    s.controller.GOSettings = &panel;
+    panel.SetActive(false);
+}
+
+void AddLanguagePanel(Scene& s) {
+    engine::SceneObject& panel = AddFadingPanel(s, "GOLanguage", "Language");
+    for (std::size_t i = 0; i < kLanguageButtons.size(); ++i) {
+        const LanguageButton& language = kLanguageButtons[i];
+        const std::string key(SettingsController::kLanguageKeys[i]);
+        engine::SceneObject& button = AddButton(
+            panel, std::string(language.name), {language.centre, kFlag},
+            Picture(s.world, ButtonLanguageSettings::FlagPath(key)),
+            Call(s.settings, &SettingsController::btnClickedLanguage, static_cast<int>(i) + 1));
+        auto& buttonLanguage = button.AddComponent<ButtonLanguage>();
+        buttonLanguage.GOCheckMark = &AddPicture(
+            button, "Check" + std::string(language.name.substr(3)),
+            {language.centre + kCheckMarkOffset, kCheckMark}, Picture(s.world, "UI/check_mark"));
+        buttonLanguage.GOCheckMark->SetActive(false);
+        s.settings.btnLanguages[i] = &buttonLanguage;
+        AddLabel(panel, "Name" + std::string(language.name.substr(3)),
+                 {{language.centre.x, language.centre.y - kLanguageNameDrop}, {300, 70}},
+                 std::string(language.shownName), 48);
+    }
+    AddButton(panel, "BtnLanguageExit", kPanelClose, Picture(s.world, "UI/button_close"),
+              Call(s.controller, &MainMenuController::btnClickedSelectLanguageExit));
+    s.controller.GOLanguage = &panel;
+    panel.SetActive(false);
+}
+
+void AddFirstInfoPanel(Scene& s) {
+    engine::SceneObject& panel = AddPanel(s.world, "GOFirstInfoPanel", kSmallPanel);
+    panel.AddComponent<engine::FadeGroup>(0.0F, true);
+    AddLabel(panel, "Title", {{960, 800}, {900, 110}}, "Welcome to Little Orbit!", 72);
+    AddLabel(panel, "Text", {{960, 500}, {900, 380}},
+             "Tap the Sun, a planet, the Moon or the comet to play with it. "
+             "Tap Solar System to fly around them all.",
+             52);
+    AddButton(panel, "BtnCloseFirstInfo", kSmallPanelClose, Picture(s.world, "UI/button_close"),
+              Call(s.controller, &MainMenuController::BtnClickedCloseFirstInfo));
+    s.controller.GOFirstInfoPanel = &panel;
+}
+
+void AddMoreAppsPanel(Scene& s, engine::SceneObject& parentArea) {
+    engine::SceneObject& panel = parentArea.CreateChild("GOMoreAppPanel");
+    AddCover(panel);
+    AddBoard(panel, "Board", {{960, 540}, kSmallPanel});
+    AddLabel(panel, "Title", {{960, 820}, {700, 110}}, "More apps", 72);
+    AddLabel(panel, "Text", {{960, 620}, {860, 220}},
+             "Another app by the makers of Little Orbit. Opens the app store.", 48);
+    AddButton(panel, "BtnAppStore", {{960, 380}, {kSmallestControl + 40, kSmallestControl + 40}},
+              Picture(s.world, "UI/button_store"),
+              Call(s.controller, &MainMenuController::btnGoToAppStoreAdApp));
+    AddButton(panel, "BtnMoreAppsClose", kSmallPanelClose, Picture(s.world, "UI/button_close"),
+              Call(s.controller, &MainMenuController::btnClickMoreAppsClose));
+    s.controller.GOMoreAppPanel = &panel;
+}
+
+void AddParentArea(Scene& s) {
+    engine::SceneObject& panel = AddPanel(s.world, "GOParent", kLargePanel);
+    AddLabel(panel, "Title", kPanelTitle, "For grown-ups", 72);
+    AddLabel(panel, "Text", {{960, 760}, {1000, 140}},
+             "Little Orbit keeps its settings on this device only.", 44);
+    const auto wide = [&](std::string name, float y, std::string text,
+                          void (MainMenuController::*handler)()) {
+        const Place place{{960, y}, {640, kSmallestControl}};
+        engine::SceneObject& button =
+            AddButton(panel, std::move(name), place, Picture(s.world, "UI/button_wide"),
+                      Call(s.controller, handler));
+        button.GetComponent<engine::Image>()->SetPreserveAspect(false);
+        AddLabel(button, "Label", place, std::move(text), 56);
+    };
+    wide("BtnPrivacyPolicy", 540, "Privacy policy", &MainMenuController::btnPrivacyPolicy);
+    wide("BtnMoreApps", 320, "More apps", &MainMenuController::btnClickMoreApps);
+    AddButton(panel, "BtnExitParentView", kPanelClose, Picture(s.world, "UI/button_close"),
+              Call(s.controller, &MainMenuController::btnClickedExitParentView));
+    AddMoreAppsPanel(s, panel);
+    s.controller.GOParent = &panel;
+}
+
+void AddGate(Scene& s) {
+    engine::SceneObject& panel = AddPanel(s.world, "GOGate", kLargePanel);
+    AddLabel(panel, "Prompt", {{940, 860}, {780, 100}}, "Grown-ups: tap these numbers", 48);
+    s.controller.txtNumberCombination =
+        &AddLabel(panel, "txtNumberCombination", {{960, 720}, {1000, 130}}, "", 88);
+    for (std::size_t i = 0; i < kPadOrder.size(); ++i) {
+        const int digit = kPadOrder[i];
+        const float x = 960 + kPadStep * (static_cast<float>(i % 5) - 2);
+        AddButton(panel, "Digit" + std::to_string(digit),
+                  {{x, kPadRows[i / 5]}, {kPadKey, kPadKey}},
+                  Picture(s.world, "UI/digit_" + std::to_string(digit)),
+                  Call(s.controller, &MainMenuController::BtnClickedGatePad, digit));
+    }
+    AddButton(panel, "BtnExitGate", kPanelClose, Picture(s.world, "UI/button_close"),
+              Call(s.controller, &MainMenuController::btnClickedExitGate));
+    s.controller.GOGate = &panel;
+}
+
+} // namespace
+
+void BuildMainMenu(engine::World& world, const MenuLinks& links) {
+    AddSceneServices(world);
+    AddBackground(world, "Backgrounds/menu");
+    engine::SceneObject& root = world.CreateObject("MainMenu");
+    auto& controller = root.AddComponent<MainMenuController>();
+    controller.strPrivacyPolicyUrl = links.privacyPolicy;
+    controller.strMoreAppsUrl = links.moreApps;
+    auto& settings = world.CreateObject("SettingsController").AddComponent<SettingsController>();
+    Scene s{world, root, controller, settings};
+    AddBodyButtons(s);
+    AddTopBar(s);
+    AddFirstInfoPanel(s);
+    AddSettingsPanel(s);
+    AddLanguagePanel(s);
+    AddParentArea(s);
+    AddGate(s);
+}
+
+void RegisterMainMenuScene(engine::World& world, MenuLinks links) {
+    world.RegisterScene("MainMenu",
+                        [links = std::move(links)](engine::World& w) { BuildMainMenu(w, links); });
+}
+
+} // namespace menu

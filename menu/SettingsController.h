@@ -1,0 +1,58 @@
+#pragma once
+// The settings and language panels: five toggles, each saved at once, and six language
+// buttons with their check marks and the flag button. The labels and check marks are set once,
+// on the frame after the controller starts, and afterwards only by the handlers.
+
+#include "menu/ButtonLanguage.h"
+#include "menu/ButtonLanguageSettings.h"
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/sequence.h"
+#include "engine/text_label.h"
+
+#include <array>
+#include <string_view>
+
+/// Switches the options and the language stored in the settings.
+class SettingsController : public engine::Component {
+public:
+    /// Language keys by button number - 1.
+    static constexpr std::array<std::string_view, 6> kLanguageKeys{
+        "english", "french", "german", "italian", "japanese", "spanish"};
+
+    // Set in the scene.
+    std::array<engine::Handle<ButtonLanguage>, 6> btnLanguages; ///< buttons 1 to 6
+    engine::Handle<ButtonLanguageSettings> btnLanguageSetting;  ///< the flag button
+    engine::Handle<engine::TextLabel> txtHint;
+    engine::Handle<engine::TextLabel> txtCaps;
+    engine::Handle<engine::TextLabel> txtSpeed;
+    engine::Handle<engine::TextLabel> txtSounds;
+    engine::Handle<engine::TextLabel> txtNarration;
+
+    // Toggle handlers: each reloads the settings, flips its option, shows and saves it.
+    void btnClickHints();
+    void btnClickSounds();
+    void btnClickNarration();
+    void btnClickCaps();
+    void btnClickSpeed();
+
+    /// Chooses the language of button 1 to 6; other numbers are logged and ignored.
+    void btnClickedLanguage(int intBtnNumber);
+
+    /// The button number of a language key; 1 (English) for anything else.
+    static int ButtonNumberOf(std::string_view languageKey);
+
+    void OnStart() override;
+
+    /// One toggle of the settings panel; see the table in the source.
+    struct Toggle;
+
+private:
+    engine::Sequence StartInitial();
+    void InitialLanguageBtnSetUp(int intBtnNumber);
+    void ShowCheckMark(int intBtnNumber);
+    void ShowFlag();
+    void Flip(const Toggle& toggle);
+    void ShowLabel(const Toggle& toggle, bool on);
+};
