@@ -8,6 +8,8 @@
 #include "engine/random.h"
 #include "engine/world.h"
 
+#include <algorithm>
+
 namespace {
 
 // The gate draws each digit from 0 up to, but not including, this.
@@ -96,22 +98,36 @@ engine::Sequence MainMenuController::doFadeIn(engine::Handle<engine::FadeGroup> 
         co_return;
     }
     cg->Object().SetActive(true);
-    while (cg && cg->Alpha() < 1) {
-        cg->SetAlpha(cg->Alpha() + GetWorld().Time().delta / kFadeInSeconds);
+    while (cg && FadeAlpha(*cg) < 1) {
+        SetFadeAlpha(*cg, FadeAlpha(*cg) + GetWorld().Time().delta / kFadeInSeconds);
         co_await engine::WaitFrame();
     }
     co_await engine::WaitFrame();
 }
 
 engine::Sequence MainMenuController::doFadeOut(engine::Handle<engine::FadeGroup> cg) {
-    while (cg && cg->Alpha() > 0) {
-        cg->SetAlpha(cg->Alpha() - GetWorld().Time().delta / kFadeOutSeconds);
+    while (cg && FadeAlpha(*cg) > 0) {
+        SetFadeAlpha(*cg, FadeAlpha(*cg) - GetWorld().Time().delta / kFadeOutSeconds);
         co_await engine::WaitFrame();
     }
     if (cg) {
         cg->Object().SetActive(false);
     }
     co_await engine::WaitFrame();
+}
+
+// What a fade wrote, as long as nothing else has set the group's alpha since.
+float MainMenuController::FadeAlpha(const engine::FadeGroup& cg) const {
+    const auto written = m_fadeAlphas.find(&cg);
+    if (written != m_fadeAlphas.end() && std::clamp(written->second, 0.0F, 1.0F) == cg.Alpha()) {
+        return written->second;
+    }
+    return cg.Alpha();
+}
+
+void MainMenuController::SetFadeAlpha(engine::FadeGroup& cg, float alpha) {
+    m_fadeAlphas[&cg] = std::min(alpha, 1.0F);
+    cg.SetAlpha(alpha);
 }
 
 void MainMenuController::HandleBackKey() {

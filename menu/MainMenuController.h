@@ -14,6 +14,7 @@
 #include "engine/text_label.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,8 @@ public:
 
 private:
     engine::Sequence doFadeOut(engine::Handle<engine::FadeGroup> cg);
+    float FadeAlpha(const engine::FadeGroup& cg) const;
+    void SetFadeAlpha(engine::FadeGroup& cg, float alpha);
     engine::Sequence FirstInfoDelay();
     void FadeIn(const engine::Handle<engine::FadeGroup>& cg);
     void FadeOut(const engine::Handle<engine::FadeGroup>& cg);
@@ -100,4 +103,9 @@ private:
     void HandleBackKey();
     bool CloseTopPanel();
     static void SetActive(const engine::Handle<engine::SceneObject>& object, bool active);
+
+    // The alpha each fade last wrote, which may lie below 0 where the group itself stops at 0.
+    // A fade-in and a fade-out of one group meeting in a frame would otherwise pull the group
+    // between 0 and a little above for ever; this way the fade-out sees its 0 and hides it.
+    std::map<const engine::FadeGroup*, float> m_fadeAlphas;
 };

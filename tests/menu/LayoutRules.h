@@ -1,0 +1,92 @@
+#pragma once
+// Checks that a scene suits small hands: every control at least 15 mm wide and high on a
+// 10-inch tablet and at least 4.5 % of the screen's width, and none within 40 canvas pixels of
+// a canvas edge, at each screen shape the game supports. The whole canvas is always visible
+// (it is fitted into the window, and backgrounds cover what lies beyond), so one canvas layout
+// serves every shape.
+
+#include "engine/button.h"
+#include "engine/canvas_view.h"
+#include "engine/drawable.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+/// A screen shape, width to height.
+struct ScreenShape {
+    const char* name;
+    float width;
+    float height;
+};
+
+inline const std::vector<ScreenShape> kScreenShapes{
+    {"16:9", 16, 9}, {"4:3", 4, 3}, {"19.5:9", 19.5F, 9}};
+
+inline constexpr float kDiagonalMm = 254; // 10 inches
+inline constexpr float kSmallestMm = 15;
+inline constexpr float kSmallestWidthShare = 0.045F;
+inline constexpr float kMarginPx = 40;
+
+/// Every object at or below root that carries a button, live or not, with its path.
+inline void CollectButtons(engine::SceneObject& object, const std::string& path,
+                           std::vector<std::pair<std::string, engine::SceneObject*>>& out) {
+    const std::string here = path.empty() ? object.Name() : path + "/" + object.Name();
+    if (object.GetComponent<engine::Button>() != nullptr) {
+        out.emplace_back(here, &object);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectButtons(*object.Child(i), here, out);
+    }
+}
+
+inline std::vector<std::pair<std::string, engine::SceneObject*>> Buttons(engine::World& world) {
+    std::vector<std::pair<std::string, engine::SceneObject*>> out;
+    for (engine::SceneObject* root : world.Roots()) {
+        CollectButtons(*root, "", out);
+    }
+    return out;
+}
+
+/// The canvas rectangle that takes the button's taps.
+inline engine::Rect TapRect(const engine::SceneObject& button) {
+    const auto* drawable = button.GetComponent<engine::Drawable>();
+    EXPECT_NE(drawable, nullptr) << button.Name() << " has nothing to tap";
+    if (drawable == nullptr) {
+        return {};
+    }
+    const engine::Quad quad = drawable->WorldQuad();
+    float left = quad[0].x, right = quad[0].x, bottom = quad[0].y, top = quad[0].y;
+    for (const engine::Vec2& corner : quad) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
+/// Checks one control at every screen shape.
+inline void ExpectFitForSmallHands(const std::string& name, engine::Rect r) {
+    const engine::Vec2 canvas{1920, 1080};
+    EXPECT_GE(r.x, kMarginPx) << name;
+    EXPECT_GE(r.y, kMarginPx) << name;
+    EXPECT_LE(r.x + r.width, canvas.x - kMarginPx) << name;
+    EXPECT_LE(r.y + r.height, canvas.y - kMarginPx) << name;
+    for (const ScreenShape& shape : kScreenShapes) {
+        const float diagonal = std::hypot(shape.width, shape.height);
+        const engine::Vec2 screenMm{kDiagonalMm * shape.width / diagonal,
+                                    kDiagonalMm * shape.height / diagonal};
+        // Millimetres per canvas pixel once the canvas is fitted into the screen.
+        const float mmPerPixel = engine::CanvasView::Fit(canvas, screenMm).scale;
+        const float smallestMm = std::min(r.width, r.height) * mmPerPixel;
+        EXPECT_GE(smallestMm, kSmallestMm) << name << " at " << shape.name;
+        EXPECT_GE(std::min(r.width, r.height) * mmPerPixel, kSmallestWidthShare * screenMm.x)
+            << name << " at " << shape.name;
+    }
+}
