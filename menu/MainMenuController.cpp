@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -196,10 +197,13 @@ void MainMenuController::ParentGateLockSetUp() {
     intParentLockSequence = 0;
     intParentLockArray = {engine::RandomRange(0, kGateDigitLimit),
                           engine::RandomRange(0, kGateDigitLimit)};
+    const std::string words = intNumbertoStringNo(intParentLockArray[0]) + " & " +
+                              intNumbertoStringNo(intParentLockArray[1]);
     if (txtNumberCombination) {
-        txtNumberCombination->SetText(intNumbertoStringNo(intParentLockArray[0]) + " & " +
-                                      intNumbertoStringNo(intParentLockArray[1]));
+        txtNumberCombination->SetText(words);
     }
+    // Automation scripts read the digits from the run's trace, as an adult reads the label.
+    engine::Trace("gate", words);
 }
 
 std::string MainMenuController::intNumbertoStringNo(int intNo) {
