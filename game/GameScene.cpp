@@ -179,7 +179,7 @@ void BuildGameScene(engine::World& world) {
     AddStagePanels(s);
     AddWinningPanel(s);
     AddButtons(s);
-    engine::SceneObject& spot = world.CreateObject("PlanetSpotForAnagram");
+    engine::SceneObject& spot = world.CreateObject("transformPlanetSpotForAnagram");
     spot.SetLocalPosition(kAnagramSpot);
     controller.transformPlanetSpotForAnagram = &spot;
 }

@@ -177,9 +177,9 @@ void AddLanguagePanel(Scene& s) {
             Picture(s.world, ButtonLanguageSettings::FlagPath(key)),
             Call(s.settings, &SettingsController::btnClickedLanguage, static_cast<int>(i) + 1));
         auto& buttonLanguage = button.AddComponent<ButtonLanguage>();
-        buttonLanguage.GOCheckMark = &AddPicture(
-            button, "Check" + std::string(language.name.substr(3)),
-            {language.centre + kCheckMarkOffset, kCheckMark}, Picture(s.world, "UI/check_mark"));
+        buttonLanguage.GOCheckMark =
+            &AddPicture(button, "GOCheckMark", {language.centre + kCheckMarkOffset, kCheckMark},
+                        Picture(s.world, "UI/check_mark"));
         buttonLanguage.GOCheckMark->SetActive(false);
         s.settings.btnLanguages[i] = &buttonLanguage;
         AddLabel(panel, "Name" + std::string(language.name.substr(3)),

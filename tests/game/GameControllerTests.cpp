@@ -31,7 +31,7 @@ TEST_P(BodyStart, ShowsTheBodysPictureHalfSeenWithThePuzzle) {
     EXPECT_FALSE(Shown("GOPlanet/GOFace"));
     EXPECT_FALSE(Shown("GOWinningPanel"));
     EXPECT_EQ(Flow().fltEyeSize, body == 7 ? 13.0F : 27.0F);
-    const engine::Vec3 spot = driver.Object("PlanetSpotForAnagram").WorldPosition();
+    const engine::Vec3 spot = driver.Object("transformPlanetSpotForAnagram").WorldPosition();
     EXPECT_EQ(Flow().Vect2PlanetSpot.x, spot.x);
     EXPECT_EQ(Flow().Vect2PlanetSpot.y, spot.y);
     EXPECT_EQ(log.Count("Incorrect intelligence level."), 0);
