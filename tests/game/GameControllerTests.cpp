@@ -7,11 +7,23 @@
 
 namespace {
 
+/// Cases print as their names in test output.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 using Lines = std::vector<std::string>;
 
 // --- start -----------------------------------------------------------------------------------
 
-class BodyStart : public GameTest, public ::testing::WithParamInterface<int> {};
+class BodyStart : public GameTest, public ::testing::WithParamInterface<int> {
+protected:
+    BodyStart() : GameTest(Content::Cooked) {}
+};
 
 TEST_P(BodyStart, ShowsTheBodysPictureHalfSeenWithThePuzzle) {
     const int body = GetParam();

@@ -49,7 +49,7 @@ private:
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() : driver(data.Path()) {
+    explicit GameTest(Content content = Content::None) : driver(data.Path(), content) {
         game::RegisterGameScene(driver.world);
         driver.RegisterEmptyScene("MainMenu");
     }

@@ -8,6 +8,15 @@
 
 namespace {
 
+/// Cases print as their names in test output.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // --- first and second start ------------------------------------------------------------------
 
 TEST_F(MenuTest, FirstStartWritesTheDefaultsAndCountsTheInformationPanel) {

@@ -16,7 +16,7 @@ inline const menu::MenuLinks kTestLinks{"https://privacy.test/policy", "https://
 
 class MenuTest : public ::testing::Test {
 protected:
-    MenuTest() { Open(); }
+    explicit MenuTest(Content content = Content::None) : m_content(content) { Open(); }
 
     /// A new run of the app on the same data folder.
     void Restart() {
@@ -53,8 +53,10 @@ protected:
     std::unique_ptr<SceneDriver> driver;
 
 private:
+    Content m_content;
+
     void Open() {
-        driver = std::make_unique<SceneDriver>(data.Path());
+        driver = std::make_unique<SceneDriver>(data.Path(), m_content);
         menu::RegisterMainMenuScene(driver->world, kTestLinks);
         menu::RegisterMainScene(driver->world);
         driver->RegisterEmptyScene("Game");

@@ -53,12 +53,18 @@ private:
     std::filesystem::path m_path;
 };
 
-/// A world with the real input stage and the cooked content, on its own data folder.
+/// Whether a world finds the cooked pictures and sounds. Without them the scenes are built
+/// the same, only nothing is drawn; decoding the pictures is most of a short test's time.
+enum class Content { None, Cooked };
+
+/// A world with the real input stage, on its own data folder.
 class SceneDriver {
 public:
-    explicit SceneDriver(const std::filesystem::path& dataFolder) {
+    explicit SceneDriver(const std::filesystem::path& dataFolder, Content content = Content::None) {
         world.SetDataFolder(dataFolder);
-        world.Resources().SetRoot(LO_CONTENT_DIR);
+        if (content == Content::Cooked) {
+            world.Resources().SetRoot(LO_CONTENT_DIR);
+        }
         world.SetInputStage(&pointer);
     }
     ~SceneDriver() { world.SetInputStage(nullptr); }

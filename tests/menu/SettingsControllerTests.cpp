@@ -12,11 +12,22 @@
 
 namespace {
 
+/// Cases print as their names in test output.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::array<const char*, 6> kLanguageButtons{"BtnEnglish", "BtnFrench",   "BtnGerman",
                                                   "BtnItalian", "BtnJapanese", "BtnSpanish"};
 
 class Settings : public MenuTest {
 protected:
+    explicit Settings(Content content = Content::None) : MenuTest(content) {}
+
     /// Starts the menu with an earlier run's record and lets the panel set itself up.
     void StartWith(const gameDataSerialize& record) {
         data.Write(record);
@@ -62,6 +73,12 @@ protected:
     }
 };
 
+/// For the tests that compare flag pictures.
+class SettingsWithFlags : public Settings {
+protected:
+    SettingsWithFlags() : Settings(Content::Cooked) {}
+};
+
 // --- toggles ---------------------------------------------------------------------------------
 
 struct ToggleCase {
@@ -71,6 +88,10 @@ struct ToggleCase {
     const char* onText;
     const char* offText;
 };
+
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+    *os << c.button;
+}
 
 class Toggle : public Settings, public ::testing::WithParamInterface<ToggleCase> {};
 
@@ -147,7 +168,11 @@ struct LanguageCase {
     const char* key;
 };
 
-class Language : public Settings, public ::testing::WithParamInterface<LanguageCase> {};
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.key;
+}
+
+class Language : public SettingsWithFlags, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(Language, ChoosingStoresTheKeyChecksOnlyItsButtonAndShowsItsFlag) {
     StartLaterRun();
@@ -187,7 +212,8 @@ struct StoredLanguage {
     bool hasFlag;
 };
 
-class StartLanguage : public Settings, public ::testing::WithParamInterface<StoredLanguage> {};
+class StartLanguage : public SettingsWithFlags,
+                      public ::testing::WithParamInterface<StoredLanguage> {};
 
 TEST_P(StartLanguage, StartChecksTheStoredLanguageWithoutSaving) {
     gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
@@ -240,7 +266,7 @@ TEST(ButtonLanguageCheckMark, FollowsItsArgument) {
 
 // --- surviving a restart ---------------------------------------------------------------------
 
-TEST_F(Settings, EveryChangeIsShownAgainAfterARestart) {
+TEST_F(SettingsWithFlags, EveryChangeIsShownAgainAfterARestart) {
     StartLaterRun();
     OpenSettings();
     for (const char* toggle : {"BtnHints", "BtnSounds", "BtnNarration", "BtnCaps", "BtnSpeed"}) {
