@@ -11,6 +11,7 @@
 #include "engine/button.h"
 #include "engine/fade_group.h"
 #include "engine/image.h"
+#include "engine/physics_body.h"
 #include "engine/sprite.h"
 
 #include <array>
@@ -23,6 +24,8 @@ namespace {
 constexpr engine::Vec2 kCanvas{1920, 1080};
 constexpr engine::Vec3 kBodyCentre{960, 540, 0};
 constexpr engine::Vec2 kBody{520, 520};
+// Props dropped within this radius of the body's centre land on it.
+constexpr float kBodyTouchRadius = 230;
 constexpr engine::Vec3 kAnagramSpot{960, 740, 0};
 constexpr engine::Vec3 kDoneButton{1760, 160, 0};
 constexpr engine::Vec3 kHomeButton{150, 930, 0};
@@ -99,14 +102,15 @@ void AddEye(Scene& s, engine::SceneObject& face, std::string eye, std::string pu
     AddImage(pupilObject, s.world, "Faces/pupil", kPupil);
 }
 
-// The body: its picture and fade group, the first child that placed props attach to, and the
-// face with its eyes and pupils.
+// The body: its picture, fade group and trigger area, the first child that placed props attach
+// to, and the face with its eyes and pupils.
 void AddBody(Scene& s) {
     engine::SceneObject& body = s.world.CreateObject("GOPlanet");
     body.SetLocalPosition(kBodyCentre);
     GameController& c = s.controller;
     c.imgPlanet = &AddImage(body, s.world, "", kBody);
     c.CGPlanet = &body.AddComponent<engine::FadeGroup>(1.0F, true);
+    body.AddComponent<engine::CircleCollider>(kBodyTouchRadius).SetTrigger(true);
     body.CreateChild("PropAnchor");
     engine::SceneObject& face = AddChild(body, "GOFace", kFace);
     AddEye(s, face, "GOEyeL", "GOPupilL", kLeftEye);
