@@ -38,9 +38,11 @@ struct Renderer::Impl : DrawContext {
     CanvasView view;
     Vec2 canvasSize{1920, 1080};
     std::unordered_map<const Texture*, Upload> uploads;
+    sdl::TexturePtr white; // tinted for untextured quads
     bool presented = false;
 
     SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
+    SDL_Texture* White();
     void DrawQuad(const std::shared_ptr<Texture>& texture, Rect source, const Quad& quad,
                   Color color) override;
     Rect VisibleArea() const override { return view.VisibleArea(); }
@@ -73,31 +75,60 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
     return upload.texture.get();
 }
 
+// Quads go through SDL_RenderCopyEx rather than SDL_RenderGeometry: SDL 2.26's software
+// renderer wraps the texture of large textured triangles, and every quad here is a rotated,
+// possibly mirrored rectangle anyway.
 void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect source,
                               const Quad& quad, Color color) {
-    SDL_Texture* uploaded = nullptr;
-    float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
-    if (texture && texture->Width() > 0 && texture->Height() > 0) {
-        uploaded = Uploaded(texture);
-        if (!uploaded) {
-            return;
-        }
-        const auto w = static_cast<float>(texture->Width());
-        const auto h = static_cast<float>(texture->Height());
-        u0 = source.x / w;
-        u1 = (source.x + source.width) / w;
-        vBottom = 1 - source.y / h;
-        vTop = 1 - (source.y + source.height) / h;
+    const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
+    SDL_Texture* uploaded = textured ? Uploaded(texture) : White();
+    if (!uploaded) {
+        return;
     }
-    const SDL_Color tint = ToSdl(color);
-    const std::array<SDL_FPoint, 4> uv{{{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}}};
-    std::array<SDL_Vertex, 4> vertices{};
+    SDL_Rect pixels{0, 0, 1, 1};
+    if (textured) {
+        // Engine rectangles have y up from the bottom; SDL's go down from the top.
+        pixels = {static_cast<int>(std::lround(source.x)),
+                  static_cast<int>(std::lround(texture->Height() - source.y - source.height)),
+                  static_cast<int>(std::lround(source.width)),
+                  static_cast<int>(std::lround(source.height))};
+    }
+    // Corners in output pixels: bottom-left, bottom-right, top-right, top-left.
+    std::array<Vec2, 4> o;
     for (std::size_t i = 0; i < 4; ++i) {
-        const Vec2 p = view.CanvasToOutput(quad[i]);
-        vertices[i] = {{p.x, p.y}, tint, uv[i]};
+        o[i] = view.CanvasToOutput(quad[i]);
     }
-    constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer.get(), uploaded, vertices.data(), 4, kIndices.data(), 6);
+    const Vec2 along = o[1] - o[0];
+    const Vec2 up = o[3] - o[0];
+    const float width = std::hypot(along.x, along.y);
+    const float height = std::hypot(up.x, up.y);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const Vec2 centre = (o[0] + o[2]) * 0.5f;
+    const SDL_FRect target{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+    const double angle = std::atan2(along.y, along.x) * 180.0 / 3.14159265358979323846;
+    // With y down, an unmirrored quad turns clockwise from "along" to "up".
+    const bool mirrored = along.x * up.y - along.y * up.x > 0;
+    const SDL_Color tint = ToSdl(color);
+    SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(uploaded, tint.a);
+    SDL_RenderCopyExF(renderer.get(), uploaded, &pixels, &target, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+SDL_Texture* Renderer::Impl::White() {
+    if (!white) {
+        white.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (!white) {
+            return nullptr;
+        }
+        const Pixel opaque{255, 255, 255, 255};
+        SDL_UpdateTexture(white.get(), nullptr, &opaque, sizeof(Pixel));
+        SDL_SetTextureBlendMode(white.get(), SDL_BLENDMODE_BLEND);
+    }
+    return white.get();
 }
 
 void Renderer::Impl::DrawObject(const SceneObject& object, float alpha) {
@@ -169,6 +200,7 @@ Renderer::~Renderer() {
     // Uploaded textures belong to the SDL renderer: free them first.
     if (m_impl) {
         m_impl->uploads.clear();
+        m_impl->white.reset();
     }
 }
 

@@ -91,6 +91,70 @@ TEST(ScreenshotTest, DrawsTheCanvasInHierarchyOrder) {
     }
 }
 
+// Four colours, one per quarter: bottom-left red, bottom-right green, top-left blue,
+// top-right white (y up).
+std::shared_ptr<Texture> Quarters() {
+    auto texture = Texture::Make(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool right = x >= 32;
+            const bool top = y >= 32;
+            texture->SetPixel(x, y,
+                              top ? (right ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 255, 255})
+                                  : (right ? Pixel{0, 255, 0, 255} : Pixel{255, 0, 0, 255}));
+        }
+    }
+    return texture;
+}
+
+// A panel-sized picture (software renderers once wrapped these), one turned a quarter, one
+// mirrored.
+void TexturedScene(World& world) {
+    ImageDef def = Box({1, 1, 1, 1}, {1000, 900});
+    def.sprite = Sprite::Whole(Quarters());
+    SceneObject& large = world.CreateObject("Large");
+    large.SetLocalPosition({520, 540, 0});
+    large.AddComponent<Image>(def);
+
+    def.size = {300, 300};
+    SceneObject& turned = world.CreateObject("Turned");
+    turned.SetLocalPosition({1400, 800, 0});
+    turned.SetLocalRotation(90); // counterclockwise: bottom-left red goes to bottom-right
+    turned.AddComponent<Image>(def);
+
+    SceneObject& mirrored = world.CreateObject("Mirrored");
+    mirrored.SetLocalPosition({1400, 300, 0});
+    mirrored.SetLocalScale({-1, 1, 1});
+    mirrored.AddComponent<Image>(def);
+}
+
+constexpr Probe kTextureProbes[] = {
+    {"large: bottom-left", 60, 130, {255, 0, 0, 255}},
+    {"large: bottom-right", 980, 130, {0, 255, 0, 255}},
+    {"large: top-left", 60, 950, {0, 0, 255, 255}},
+    {"large: top-right", 980, 950, {255, 255, 255, 255}},
+    {"turned: bottom-right is red", 1500, 700, {255, 0, 0, 255}},
+    {"turned: top-right is green", 1500, 900, {0, 255, 0, 255}},
+    {"mirrored: bottom-left is green", 1300, 200, {0, 255, 0, 255}},
+    {"mirrored: top-right is blue", 1500, 400, {0, 0, 255, 255}},
+};
+
+TEST(ScreenshotTest, LargeTurnedAndMirroredTexturesLandWhereTheyShould) {
+    TempFolder folder;
+    RunOptions options;
+    options.frames = 1;
+    options.screenshot = folder.Path() / "textured.png";
+    ASSERT_EQ(RunScene(TexturedScene, options).exitCode, 0);
+    const auto shot = Texture::LoadFile(*options.screenshot);
+    ASSERT_TRUE(shot);
+    for (const Probe& probe : kTextureProbes) {
+        const Pixel p = shot->GetPixel(probe.x, probe.y);
+        EXPECT_NEAR(p.r, probe.expected.r, 2) << probe.what;
+        EXPECT_NEAR(p.g, probe.expected.g, 2) << probe.what;
+        EXPECT_NEAR(p.b, probe.expected.b, 2) << probe.what;
+    }
+}
+
 TEST(ScreenshotTest, ScriptCommandWritesAFile) {
     TempFolder folder;
     RunOptions options;
