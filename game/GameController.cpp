@@ -4,6 +4,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/sprite.h"
 #include "engine/tween.h"
 #include "engine/world.h"
@@ -40,17 +41,6 @@ constexpr std::array<std::pair<std::string_view, Listener>, 4> kSubscriptions{{
     {"AnagramCompleted", &GameController::AnagramCompleted},
     {"SetUpAnaGram", &GameController::SetUpAnaGram},
 }};
-
-float InverseLerp01(float from, float to, float value) {
-    if (from == to) {
-        return 0;
-    }
-    return std::clamp((value - from) / (to - from), 0.0F, 1.0F);
-}
-
-float Lerp(float from, float to, float t) {
-    return from + (to - from) * t;
-}
 
 void TriggerFace(int expression) {
     EventManager::TriggerEvent("FaceAnimTrigger", EventPayload::IntMap{{0, expression}});
@@ -248,10 +238,10 @@ void GameController::MovePupil() {
     engine::World& world = GetWorld();
     const engine::Vec2 corner = world.ScreenToWorld(world.ScreenSize());
     const engine::Vec2 pointer = world.ScreenToWorld(world.GetInput().PointerPosition());
-    const float tx = InverseLerp01(-corner.x, corner.x, pointer.x);
-    const float ty = InverseLerp01(-corner.y, corner.y, pointer.y);
-    const engine::Vec3 offset{Lerp(-fltEyeSize, fltEyeSize, tx), Lerp(-fltEyeSize, fltEyeSize, ty),
-                              0};
+    const float tx = engine::InverseLerp(-corner.x, corner.x, pointer.x);
+    const float ty = engine::InverseLerp(-corner.y, corner.y, pointer.y);
+    const engine::Vec3 offset{engine::Lerp(-fltEyeSize, fltEyeSize, tx),
+                              engine::Lerp(-fltEyeSize, fltEyeSize, ty), 0};
     for (const auto* pupil : {&GOPupilL, &GOPupilR}) {
         if (*pupil) {
             (*pupil)->SetLocalPosition(offset);
