@@ -2,12 +2,8 @@
 
 #include "game/GameController.h"
 
-#include "core/AudioController.h"
-#include "core/Constants.h"
-#include "core/EventManager.h"
-#include "core/HelperData.h"
+#include "core/SceneServices.h"
 
-#include "engine/audio_source.h"
 #include "engine/button.h"
 #include "engine/fade_group.h"
 #include "engine/image.h"
@@ -59,17 +55,6 @@ struct Scene {
     engine::World& world;
     GameController& controller;
 };
-
-void AddSceneServices(engine::World& world) {
-    world.CreateObject("Constants").AddComponent<Constants>().SetOrder(Constants::kCreationOrder);
-    world.CreateObject("HelperData")
-        .AddComponent<HelperData>()
-        .SetOrder(HelperData::kCreationOrder);
-    world.CreateObject("EventManager").AddComponent<EventManager>();
-    engine::SceneObject& sounds = world.CreateObject("AudioController");
-    engine::AudioSource& source = sounds.AddComponent<engine::AudioSource>();
-    sounds.AddComponent<AudioController>().audioSource = &source;
-}
 
 engine::Image& AddImage(engine::SceneObject& object, engine::World& world, std::string_view picture,
                         engine::Vec2 size, bool takesPointer = false) {
@@ -175,7 +160,7 @@ void AddButtons(Scene& s) {
 } // namespace
 
 void BuildGameScene(engine::World& world) {
-    AddSceneServices(world);
+    SceneServices::AddTo(world);
     auto& controller = world.CreateObject("GameController").AddComponent<GameController>();
     Scene s{world, controller};
     AddBackground(s);

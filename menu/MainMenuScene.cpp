@@ -6,6 +6,8 @@
 #include "menu/MenuWidgets.h"
 #include "menu/SettingsController.h"
 
+#include "core/SceneServices.h"
+
 #include "engine/fade_group.h"
 #include "engine/image.h"
 
@@ -263,7 +265,7 @@ void AddGate(Scene& s) {
 } // namespace
 
 void BuildMainMenu(engine::World& world, const MenuLinks& links) {
-    AddSceneServices(world);
+    SceneServices::AddTo(world);
     AddBackground(world, "Backgrounds/menu");
     engine::SceneObject& root = world.CreateObject("MainMenu");
     auto& controller = root.AddComponent<MainMenuController>();

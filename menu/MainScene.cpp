@@ -3,10 +3,12 @@
 #include "menu/MainTitleController.h"
 #include "menu/MenuWidgets.h"
 
+#include "core/SceneServices.h"
+
 namespace menu {
 
 void BuildMainScene(engine::World& world) {
-    AddSceneServices(world);
+    SceneServices::AddTo(world);
     AddBackground(world, "Backgrounds/main");
     engine::SceneObject& root = world.CreateObject("Main");
     auto& title = root.AddComponent<MainTitleController>();

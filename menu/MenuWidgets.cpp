@@ -1,11 +1,5 @@
 #include "menu/MenuWidgets.h"
 
-#include "core/AudioController.h"
-#include "core/Constants.h"
-#include "core/EventManager.h"
-#include "core/HelperData.h"
-
-#include "engine/audio_source.h"
 #include "engine/image.h"
 
 namespace menu {
@@ -17,17 +11,6 @@ constexpr engine::Color kBoardFill{0.23F, 0.18F, 0.47F, 1};
 constexpr float kBoardRimWidth = 14;
 
 } // namespace
-
-void AddSceneServices(engine::World& world) {
-    world.CreateObject("Constants").AddComponent<Constants>().SetOrder(Constants::kCreationOrder);
-    world.CreateObject("HelperData")
-        .AddComponent<HelperData>()
-        .SetOrder(HelperData::kCreationOrder);
-    world.CreateObject("EventManager").AddComponent<EventManager>();
-    engine::SceneObject& sounds = world.CreateObject("AudioController");
-    engine::AudioSource& source = sounds.AddComponent<engine::AudioSource>();
-    sounds.AddComponent<AudioController>().audioSource = &source;
-}
 
 engine::Sprite Picture(engine::World& world, std::string_view path) {
     return engine::LoadSprite(world.Resources(), path);

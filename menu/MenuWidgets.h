@@ -30,9 +30,6 @@ inline constexpr float kEdgeMargin = 40;
 /// The canvas.
 inline constexpr engine::Vec2 kCanvas{1920, 1080};
 
-/// The event bus, the settings store, the content tables and the sound bank, on scene objects.
-void AddSceneServices(engine::World& world);
-
 /// The picture at a resource path, or an empty sprite.
 engine::Sprite Picture(engine::World& world, std::string_view path);
 
