@@ -4,6 +4,9 @@
 #include "engine/image.h"
 #include "engine/scene_object.h"
 #include "engine/texture.h"
+#include "engine/world.h"
+
+#include <span>
 
 namespace engine {
 namespace {
@@ -73,22 +76,27 @@ constexpr Probe kProbes[] = {
     {"top half of the texture", 1700, 900, {0, 255, 255, 255}},
 };
 
-TEST(ScreenshotTest, DrawsTheCanvasInHierarchyOrder) {
+// Runs a scene for one frame with a screenshot and checks the probes against it.
+void ExpectProbes(const SceneBuilder& scene, std::span<const Probe> probes) {
     TempFolder folder;
     RunOptions options;
     options.frames = 1;
     options.screenshot = folder.Path() / "shot.png";
-    ASSERT_EQ(RunScene(PaintedScene, options).exitCode, 0);
+    ASSERT_EQ(RunScene(scene, options).exitCode, 0);
     const auto shot = Texture::LoadFile(*options.screenshot);
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->Width(), 1920);
     ASSERT_EQ(shot->Height(), 1080);
-    for (const Probe& probe : kProbes) {
+    for (const Probe& probe : probes) {
         const Pixel p = shot->GetPixel(probe.x, probe.y);
         EXPECT_NEAR(p.r, probe.expected.r, 2) << probe.what;
         EXPECT_NEAR(p.g, probe.expected.g, 2) << probe.what;
         EXPECT_NEAR(p.b, probe.expected.b, 2) << probe.what;
     }
+}
+
+TEST(ScreenshotTest, DrawsTheCanvasInHierarchyOrder) {
+    ExpectProbes(PaintedScene, kProbes);
 }
 
 // Four colours, one per quarter: bottom-left red, bottom-right green, top-left blue,
@@ -140,19 +148,7 @@ constexpr Probe kTextureProbes[] = {
 };
 
 TEST(ScreenshotTest, LargeTurnedAndMirroredTexturesLandWhereTheyShould) {
-    TempFolder folder;
-    RunOptions options;
-    options.frames = 1;
-    options.screenshot = folder.Path() / "textured.png";
-    ASSERT_EQ(RunScene(TexturedScene, options).exitCode, 0);
-    const auto shot = Texture::LoadFile(*options.screenshot);
-    ASSERT_TRUE(shot);
-    for (const Probe& probe : kTextureProbes) {
-        const Pixel p = shot->GetPixel(probe.x, probe.y);
-        EXPECT_NEAR(p.r, probe.expected.r, 2) << probe.what;
-        EXPECT_NEAR(p.g, probe.expected.g, 2) << probe.what;
-        EXPECT_NEAR(p.b, probe.expected.b, 2) << probe.what;
-    }
+    ExpectProbes(TexturedScene, kTextureProbes);
 }
 
 TEST(ScreenshotTest, ScriptCommandWritesAFile) {
