@@ -3,7 +3,7 @@
 
 #include "Run.h"
 #include "SampleRecords.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "core/SaveFile.h"
 

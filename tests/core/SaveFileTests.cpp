@@ -1,7 +1,7 @@
 #include "DamagedFiles.h"
 #include "GameStreams.h"
 #include "SampleRecords.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "core/SaveFile.h"
 #include "engine/nrbf/nrbf_reader.h"

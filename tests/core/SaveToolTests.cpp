@@ -1,6 +1,6 @@
 #include "GameStreams.h"
 #include "Run.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

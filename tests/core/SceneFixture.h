@@ -1,7 +1,7 @@
 #pragma once
 // A headless world with the core services on scene objects, as the game's scenes carry them.
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "core/EventManager.h"
 

@@ -4,6 +4,8 @@
 
 #include "core/SaveFile.h"
 
+#include "tests/support/TempFolder.h"
+
 #include "engine/drawable.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -20,23 +22,10 @@
 
 inline constexpr float kFrame = 1.0F / 60.0F;
 
-/// A fresh folder under the system's temporary folder, removed afterwards.
-class DataFolder {
+/// A private data folder of its own, with the save file in it.
+class DataFolder : public TempFolder {
 public:
-    DataFolder() {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("little-orbit-scene-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    ~DataFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-    std::filesystem::path SaveFilePath() const { return m_path / "datafiles.dat"; }
+    std::filesystem::path SaveFilePath() const { return Path() / "datafiles.dat"; }
 
     /// The record in the save file; fails the test when there is none.
     gameDataSerialize Saved() const {
@@ -48,9 +37,6 @@ public:
     void Write(const gameDataSerialize& record) const {
         ASSERT_EQ(SaveFile::Save(SaveFilePath(), record), std::nullopt);
     }
-
-private:
-    std::filesystem::path m_path;
 };
 
 /// Whether a world finds the cooked pictures and sounds. Without them the scenes are built

@@ -2,6 +2,8 @@
 // driven by game time, and the SDL_mixer device on SDL's dummy driver.
 // The clips are WAV files of known length written by each test.
 
+#include "tests/support/TempFolder.h"
+
 #include "engine/audio_clip.h"
 #include "engine/audio_source.h"
 #include "engine/audio_system.h"
@@ -96,28 +98,17 @@ std::vector<unsigned char> OggVorbisHeaders(int rate, std::uint64_t lastGranule)
 
 class ContentFolder {
 public:
-    ContentFolder() {
-        std::random_device rd;
-        m_root = std::filesystem::temp_directory_path() /
-                 ("little-orbit-audio-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(m_root / "Sounds");
-    }
-    ~ContentFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
-
     void Write(const std::string& relative, const std::vector<unsigned char>& bytes) const {
-        std::ofstream out(m_root / relative, std::ios::binary);
+        const std::filesystem::path file = m_folder.Path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    const std::filesystem::path& Root() const { return m_root; }
+    const std::filesystem::path& Root() const { return m_folder.Path(); }
 
 private:
-    std::filesystem::path m_root;
+    TempFolder m_folder;
 };
 
 // Collects the sound lines of the run trace.

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a small scene through the real runner, headless, in a temporary folder.
 
+#include "tests/support/TempFolder.h"
+
 #include "engine/runner.h"
 #include "engine/world.h"
 
@@ -13,26 +15,7 @@
 namespace engine::testing_support {
 
 /// A temporary folder removed at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 (std::string("lo_presentation_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& Path() const { return m_path; }
-    /// Writes a text file in the folder and returns its path.
-    std::filesystem::path Write(const std::string& name, const std::string& text) const {
-        std::ofstream(m_path / name) << text;
-        return m_path / name;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempFolder = ::TempFolder;
 
 /// The result of a run: its exit code and what it wrote to stderr.
 struct RunResult {

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder per test under the system's temporary folder, removed afterwards.
+// A fresh folder per test under the system's temporary folder, removed afterwards, and the
+// small file helpers the suites share.
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +27,14 @@ public:
     }
 
     const std::filesystem::path& Path() const { return m_path; }
+
+    /// Writes a text file in the folder, making its parent folders; returns its path.
+    std::filesystem::path Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = m_path / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        return file;
+    }
 
     /// Names of everything in the folder, sorted.
     std::vector<std::string> Entries() const {
