@@ -2,9 +2,12 @@
 
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "engine/trace.h"
 #include "engine/world.h"
 
 #include <algorithm>
+#include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -129,11 +132,55 @@ void EventManager::StopListening(std::string_view eventName, const EventListener
     }
 }
 
+namespace {
+
+std::string DescribeValue(int value) {
+    return std::to_string(value);
+}
+
+std::string DescribeValue(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string DescribeValue(const AnyValue& value) {
+    return std::visit([](auto v) { return DescribeValue(v); }, value);
+}
+
+std::string DescribeValue(const std::string& value) {
+    return '"' + value + '"';
+}
+
+template <class Map> std::string DescribeMap(const Map& map) {
+    std::string text = "{";
+    for (const auto& [key, value] : map) {
+        text += (text.size() > 1 ? ", " : "") + std::to_string(key) + ": " + DescribeValue(value);
+    }
+    return text + "}";
+}
+
+} // namespace
+
+std::string EventPayload::Describe() const {
+    return std::visit(
+        [](const auto& shape) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, std::monostate>) {
+                return "null";
+            } else {
+                return DescribeMap(shape);
+            }
+        },
+        m_shape);
+}
+
 void EventManager::TriggerEvent(std::string_view eventName, const EventPayload& payload) {
     EventManager* bus = instance();
     if (bus == nullptr) {
         return;
     }
+    engine::Trace("event", payload.IsNone() ? std::string(eventName)
+                                            : std::string(eventName) + " " + payload.Describe());
     const auto it = bus->eventDictionary->find(eventName);
     if (it != bus->eventDictionary->end()) {
         it->second.Invoke(payload);

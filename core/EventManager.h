@@ -48,6 +48,8 @@ public:
     /// The text at key from a text map; none otherwise.
     /// @warning the view lives only as long as the payload, which lives only for the delivery.
     std::optional<std::string_view> Text(int key) const;
+    /// The payload as the run trace shows it: "{0: 32, 1: 0.3}", "{0: \"Piece1\"}" or "null".
+    std::string Describe() const;
     /// The payload itself, for listeners that look at its shape.
     const Shape& GetShape() const { return m_shape; }
 

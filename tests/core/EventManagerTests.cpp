@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 
 #include "engine/scene_object.h"
+#include "engine/trace.h"
 
 namespace {
 
@@ -83,6 +84,24 @@ TEST_F(EventBus, EventWithoutListenersKeepsItsEntryAndUnknownNamesAreNoError) {
     ASSERT_EQ(dictionary->size(), 1U);
     EXPECT_EQ(dictionary->at("Ping").ListenerCount(), 0U);
     EXPECT_EQ(log.Lines().size(), 0U);
+}
+
+// --- The run trace -----------------------------------------------------------------------------
+
+TEST_F(EventBus, EveryTriggerIsTracedWithItsPayload) {
+    LoadBusScene();
+    std::vector<std::string> lines;
+    const int id = engine::AddTraceListener([&lines](const std::string& line) {
+        lines.push_back(line.substr(line.find(' ') + 1)); // drop the game time
+    });
+    EventManager::TriggerEvent("AnagramCompleted");
+    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, 32}, {1, 0.3F}});
+    EventManager::TriggerEvent("PuzzlePiceInPlace", EventPayload::TextMap{{0, "Slot2"}});
+    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, 2}});
+    engine::RemoveTraceListener(id);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "event AnagramCompleted", "event PlaySound {0: 32, 1: 0.3}",
+                         "event PuzzlePiceInPlace {0: \"Slot2\"}", "event SetUpAnaGram {0: 2}"}));
 }
 
 // --- Payloads ----------------------------------------------------------------------------------
