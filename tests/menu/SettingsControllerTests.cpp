@@ -38,6 +38,14 @@ protected:
         driver->Tap("MainMenu/BtnSettings");
         driver->Seconds(0.5);
     }
+    // The labels of a record with every switch off and the slow reading speed.
+    void ExpectEveryToggleOffAndSlow() const {
+        EXPECT_EQ(Label("txtHint"), "Hint OFF");
+        EXPECT_EQ(Label("txtSounds"), "Sounds OFF");
+        EXPECT_EQ(Label("txtNarration"), "Narration OFF");
+        EXPECT_EQ(Label("txtCaps"), "Caps OFF");
+        EXPECT_EQ(Label("txtSpeed"), "Speed Slow");
+    }
     std::string Label(const std::string& name) const {
         for (const char* button :
              {"BtnHints", "BtnSounds", "BtnCaps", "BtnSpeed", "BtnNarration"}) {
@@ -153,11 +161,7 @@ TEST_F(Settings, LabelsShowTheStoredValuesOnTheFrameAfterStart) {
     StartMenu();
     EXPECT_EQ(Label("txtHint"), "");
     driver->Frames(1);
-    EXPECT_EQ(Label("txtHint"), "Hint OFF");
-    EXPECT_EQ(Label("txtSounds"), "Sounds OFF");
-    EXPECT_EQ(Label("txtNarration"), "Narration OFF");
-    EXPECT_EQ(Label("txtCaps"), "Caps OFF");
-    EXPECT_EQ(Label("txtSpeed"), "Speed Slow");
+    ExpectEveryToggleOffAndSlow();
 }
 
 // --- languages -------------------------------------------------------------------------------
@@ -281,11 +285,7 @@ TEST_F(SettingsWithFlags, EveryChangeIsShownAgainAfterARestart) {
     Restart();
     StartMenu();
     driver->Frames(1);
-    EXPECT_EQ(Label("txtHint"), "Hint OFF");
-    EXPECT_EQ(Label("txtSounds"), "Sounds OFF");
-    EXPECT_EQ(Label("txtNarration"), "Narration OFF");
-    EXPECT_EQ(Label("txtCaps"), "Caps OFF");
-    EXPECT_EQ(Label("txtSpeed"), "Speed Slow");
+    ExpectEveryToggleOffAndSlow();
     EXPECT_EQ(CheckedButton(), 3);
     EXPECT_EQ(Flag().texture, FlagPicture("german"));
 }
