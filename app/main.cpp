@@ -1,13 +1,13 @@
 // Little Orbit: the game binary. It starts on the main menu.
 
-#include "game/GameScene.h"
+#include "game/flow/GameScene.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MainScene.h"
 
 #include "core/Constants.h"
 
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/platform/runner.h"
+#include "engine/scene/world.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "core/HelperData.h"
 
-#include "engine/audio_system.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/audio/audio_system.h"
+#include "engine/scene/log.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <string>
 

@@ -6,10 +6,10 @@
 
 #include "core/EventManager.h"
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 #include <array>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "core/Constants.h"
 
-#include "engine/log.h"
-#include "engine/resource_store.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/scene/log.h"
+#include "engine/scene/resource_store.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace {
 

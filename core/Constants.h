@@ -8,8 +8,8 @@
 // body number - 1. Language keys ("english", "italian", "spanish", "german", "french",
 // "japanese") are compared exactly.
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 #include <array>
 #include <string>

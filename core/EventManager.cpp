@@ -1,9 +1,9 @@
 #include "core/EventManager.h"
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/trace.h"
-#include "engine/world.h"
+#include "engine/scene/log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/trace.h"
+#include "engine/scene/world.h"
 
 #include <algorithm>
 #include <sstream>

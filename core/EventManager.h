@@ -7,8 +7,8 @@
 // triggered by a listener is delivered completely before that listener goes on. Each scene
 // carries one active EventManager; the static operations find it on first use.
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 #include <concepts>
 #include <map>

@@ -2,9 +2,9 @@
 
 #include "core/SaveFile.h"
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/scene/log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 engine::Handle<HelperData> HelperData::data;
 

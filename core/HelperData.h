@@ -5,8 +5,8 @@
 
 #include "core/gameDataSerialize.h"
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 #include <cstdint>
 #include <optional>

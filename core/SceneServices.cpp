@@ -5,9 +5,9 @@
 #include "core/EventManager.h"
 #include "core/HelperData.h"
 
-#include "engine/audio_source.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 void SceneServices::AddTo(engine::World& world) {
     world.CreateObject("Constants").AddComponent<Constants>();

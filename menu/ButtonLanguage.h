@@ -1,9 +1,9 @@
 #pragma once
 // One language button of the language panel: owns the check mark that says it is chosen.
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/scene_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/scene_object.h"
 
 /// The check mark of one language button.
 class ButtonLanguage : public engine::Component {

@@ -2,8 +2,8 @@
 
 #include "core/HelperData.h"
 
-#include "engine/sprite.h"
-#include "engine/world.h"
+#include "engine/draw/sprite.h"
+#include "engine/scene/world.h"
 
 std::string ButtonLanguageSettings::FlagPath(std::string_view languageKey) {
     return std::string(kFlagFolder) + std::string(languageKey);

@@ -2,12 +2,12 @@
 
 #include "core/HelperData.h"
 
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/random.h"
-#include "engine/trace.h"
-#include "engine/world.h"
+#include "engine/scene/input.h"
+#include "engine/scene/log.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/random.h"
+#include "engine/scene/trace.h"
+#include "engine/scene/world.h"
 
 #include <algorithm>
 

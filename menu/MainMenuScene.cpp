@@ -8,8 +8,8 @@
 
 #include "core/SceneServices.h"
 
-#include "engine/fade_group.h"
-#include "engine/image.h"
+#include "engine/draw/fade_group.h"
+#include "engine/draw/image.h"
 
 #include <array>
 #include <string_view>

@@ -2,7 +2,7 @@
 // The "MainMenu" scene: the twelve body buttons and the Solar System button, the top bar
 // (settings, language flag, parent area, title screen) and the menu's panels.
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Main" scene: the title screen that the menu's Enter button opens.
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace menu {
 

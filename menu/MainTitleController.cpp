@@ -1,7 +1,7 @@
 #include "menu/MainTitleController.h"
 
-#include "engine/input.h"
-#include "engine/world.h"
+#include "engine/scene/input.h"
+#include "engine/scene/world.h"
 
 void MainTitleController::btnClickedPlay() {
     GetWorld().LoadScene("MainMenu");

@@ -1,6 +1,6 @@
 #include "menu/MenuWidgets.h"
 
-#include "engine/image.h"
+#include "engine/draw/image.h"
 
 namespace menu {
 namespace {

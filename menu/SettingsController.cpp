@@ -2,8 +2,8 @@
 
 #include "core/HelperData.h"
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/scene/log.h"
+#include "engine/scene/scene_object.h"
 
 // The speed has two values: normal, and slow with this many seconds more after each letter.
 namespace {

@@ -2,7 +2,7 @@
 //   engine-demo                       a window
 //   engine-demo --headless --frames 60 --screenshot demo.png
 #include "engine/examples/demo_scene.h"
-#include "engine/runner.h"
+#include "engine/platform/runner.h"
 
 int main(int argc, char** argv) {
     engine::GameDefinition game;

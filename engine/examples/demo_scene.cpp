@@ -1,16 +1,16 @@
 #include "engine/examples/demo_scene.h"
 
-#include "engine/animator.h"
-#include "engine/audio_source.h"
-#include "engine/audio_system.h"
-#include "engine/button.h"
-#include "engine/fade_group.h"
-#include "engine/image.h"
-#include "engine/particle_emitter.h"
-#include "engine/physics_body.h"
-#include "engine/scene_object.h"
-#include "engine/text_label.h"
-#include "engine/trace.h"
+#include "engine/draw/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/button.h"
+#include "engine/draw/fade_group.h"
+#include "engine/draw/image.h"
+#include "engine/draw/particle_emitter.h"
+#include "engine/physics/physics_body.h"
+#include "engine/scene/scene_object.h"
+#include "engine/draw/text_label.h"
+#include "engine/scene/trace.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 // face ("DemoFace") whose animator parameter intExpression picks a mouth and a bob; each tap
 // on the face moves it to the next expression (traced "demo expression N").
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace engine::demo {
 

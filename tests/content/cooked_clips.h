@@ -2,7 +2,7 @@
 // The cooked content as the game sees it: a resource store over LO_CONTENT_DIR with the game's
 // name rule, and every clip under Sounds/ decoded by SDL_mixer, the library that plays them.
 
-#include "engine/resource_store.h"
+#include "engine/scene/resource_store.h"
 
 #include <filesystem>
 #include <span>

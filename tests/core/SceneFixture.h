@@ -5,9 +5,9 @@
 
 #include "core/EventManager.h"
 
-#include "engine/component.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/log.h"
+#include "engine/scene/world.h"
 
 #include <functional>
 #include <string>

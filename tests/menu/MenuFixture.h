@@ -8,7 +8,7 @@
 #include "menu/MainScene.h"
 #include "menu/SettingsController.h"
 
-#include "engine/fade_group.h"
+#include "engine/draw/fade_group.h"
 
 #include <memory>
 

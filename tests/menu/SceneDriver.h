@@ -6,12 +6,12 @@
 
 #include "tests/support/TempFolder.h"
 
-#include "engine/drawable.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/pointer_input.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/draw/drawable.h"
+#include "engine/scene/input.h"
+#include "engine/scene/log.h"
+#include "engine/ui/pointer_input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,199 @@
+#include "engine/audio/audio_system.h"
+
+#include "engine/scene/log.h"
+#include "engine/scene/trace.h"
+#include "engine/scene/world.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, 2> kClipExtensions{".ogg", ".wav"};
+
+std::vector<std::pair<const World*, AudioSystem*>>& Systems() {
+    static std::vector<std::pair<const World*, AudioSystem*>> systems;
+    return systems;
+}
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// The chunk's length from the format the mixer converted it to.
+double ChunkSeconds(const Mix_Chunk& chunk) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0) {
+        return 0;
+    }
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8 * channels;
+    return frameBytes > 0 ? static_cast<double>(chunk.alen) / frameBytes / frequency : 0;
+}
+
+} // namespace
+
+AudioSystem::AudioSystem(World& world, AudioOutput wanted)
+    : m_world(world), m_channels(kNarrationChannels + kEffectChannels) {
+    Systems().emplace_back(&world, this);
+    if (wanted == AudioOutput::Device) {
+        OpenDevice();
+    }
+}
+
+AudioSystem::~AudioSystem() {
+    std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+    if (!m_device) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    // Clips still held by sources free their chunks later; Mix_FreeChunk is safe then.
+    m_cache.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioSystem* AudioSystem::Of(const World& world) {
+    for (const auto& [w, system] : Systems()) {
+        if (w == &world) {
+            return system;
+        }
+    }
+    return nullptr;
+}
+
+void AudioSystem::OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogInfo(std::string("No audio device (") + SDL_GetError() + "); running silent.");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioBufferFrames) != 0) {
+        LogInfo(std::string("No audio device (") + Mix_GetError() + "); running silent.");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kNarrationChannels + kEffectChannels);
+    Mix_ReserveChannels(kNarrationChannels);
+    m_device = true;
+}
+
+double AudioSystem::Now() const {
+    return m_world.Time().now;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::Load(std::string_view path) {
+    std::string key = m_world.Resources().Key(path);
+    if (auto cached = m_cache.find(key); cached != m_cache.end()) {
+        return cached->second;
+    }
+    auto clip = Decode(path);
+    m_cache.emplace(std::move(key), clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
+    auto bytes = m_world.Resources().Read(path, kClipExtensions);
+    if (!bytes) {
+        return nullptr;
+    }
+    if (!m_device) {
+        auto seconds = ProbeClipSeconds(*bytes);
+        if (!seconds) {
+            LogError("Cannot read the audio clip " + std::string(path));
+            return nullptr;
+        }
+        return std::make_shared<const AudioClip>(std::string(path), *seconds, nullptr);
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    MixChunkPtr chunk(Mix_LoadWAV_RW(stream, 1));
+    if (!chunk) {
+        LogError("Cannot decode the audio clip " + std::string(path) + ": " + Mix_GetError());
+        return nullptr;
+    }
+    const double seconds = ChunkSeconds(*chunk);
+    return std::make_shared<const AudioClip>(std::string(path), seconds, std::move(chunk));
+}
+
+int AudioSystem::ReserveChannel() {
+    for (int i = 0; i < kNarrationChannels; ++i) {
+        if (!m_channels[static_cast<std::size_t>(i)].reserved) {
+            m_channels[static_cast<std::size_t>(i)].reserved = true;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void AudioSystem::ReleaseChannel(int channel) {
+    if (channel >= 0 && channel < kNarrationChannels) {
+        Stop({channel, m_channels[static_cast<std::size_t>(channel)].serial});
+        m_channels[static_cast<std::size_t>(channel)].reserved = false;
+    }
+}
+
+bool AudioSystem::ChannelBusy(int channel) const {
+    const Channel& state = m_channels[static_cast<std::size_t>(channel)];
+    if (state.serial == 0) {
+        return false;
+    }
+    return m_device ? Mix_Playing(channel) != 0 : Now() < state.endsAt;
+}
+
+Voice AudioSystem::Start(const AudioClip& clip, float volume, int channel) {
+    if (channel < 0) {
+        for (int i = kNarrationChannels; i < kNarrationChannels + kEffectChannels; ++i) {
+            if (!ChannelBusy(i)) {
+                channel = i;
+                break;
+            }
+        }
+        if (channel < 0) {
+            return {}; // a full mixer drops the new effect
+        }
+    }
+    Channel& state = m_channels[static_cast<std::size_t>(channel)];
+    state.serial = m_nextSerial++;
+    state.endsAt = Now() + clip.Seconds();
+    if (m_device && clip.Chunk()) {
+        Mix_Volume(channel, MixVolume(volume));
+        Mix_PlayChannel(channel, clip.Chunk(), 0);
+    }
+    Trace("sound", clip.Path());
+    return {channel, state.serial};
+}
+
+bool AudioSystem::IsSounding(const Voice& voice) const {
+    if (voice.channel < 0 || voice.serial == 0) {
+        return false;
+    }
+    return m_channels[static_cast<std::size_t>(voice.channel)].serial == voice.serial &&
+           ChannelBusy(voice.channel);
+}
+
+void AudioSystem::Stop(const Voice& voice) {
+    if (!IsSounding(voice)) {
+        return;
+    }
+    m_channels[static_cast<std::size_t>(voice.channel)].serial = 0;
+    if (m_device) {
+        Mix_HaltChannel(voice.channel);
+    }
+}
+
+void AudioSystem::SetVolume(const Voice& voice, float volume) {
+    if (m_device && IsSounding(voice)) {
+        Mix_Volume(voice.channel, MixVolume(volume));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// The audio system: the output device (SDL_mixer), the clip cache and the mixer's channels.
+//
+// Design note.
+// Needs: sound effects that overlap, narration that a later effect never cuts off, "wait until
+//   silent" that behaves the same with and without sound, and runs on machines with no sound.
+// Channels: kNarrationChannels low channels are reserved (Mix_ReserveChannels); each audio
+//   source that plays a clip of its own (Play) takes one of them for its lifetime. One-shot
+//   effects take the first free of the kEffectChannels others; when all are busy the new
+//   one-shot is dropped. A voice is a channel plus the serial of the start that claimed it,
+//   so a channel reused by a later sound never reads as the old one.
+// Silent output: headless runs, and any run whose device does not open, keep the same
+//   channels but no mixer: a voice sounds until the world's game time passes its clip's length.
+//   Headless frames run faster than real time, and waits stay in step with them.
+// Polling: whether a voice still sounds is asked from the frame loop (Mix_Playing); no mixer
+//   callback is used, so no game code ever runs on the audio thread.
+
+#include "engine/audio/audio_clip.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+/// Which output the system should try.
+enum class AudioOutput {
+    /// The sound device; falls back to silent (one information log line) when it fails.
+    Device,
+    /// No device: voices last their clips' length in game time.
+    Silent,
+};
+
+/// One sound started on a channel; see AudioSystem::IsSounding.
+struct Voice {
+    int channel = -1;
+    std::uint64_t serial = 0;
+};
+
+/// Output sample rate in Hz.
+inline constexpr int kAudioRate = 48000;
+/// Output buffer in sample frames.
+inline constexpr int kAudioBufferFrames = 1024;
+/// Channels reserved for sources' own clips (narration).
+inline constexpr int kNarrationChannels = 8;
+/// Channels shared by one-shot effects.
+inline constexpr int kEffectChannels = 32;
+
+/// The world's audio output; installs itself on the world for its lifetime.
+class AudioSystem {
+public:
+    /// Opens the wanted output for world; see AudioOutput.
+    AudioSystem(World& world, AudioOutput wanted);
+    /// Stops every sound and closes the device.
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// The audio system installed on world, or nullptr.
+    static AudioSystem* Of(const World& world);
+
+    /// True when sound goes to a real device.
+    bool HasDevice() const { return m_device; }
+
+    /// The clip for a resource path (".ogg" preferred, then ".wav"), loaded once and cached by
+    /// the path's lookup key; nullptr when there is none or it cannot be decoded (logged).
+    std::shared_ptr<const AudioClip> Load(std::string_view path);
+
+    /// Takes a reserved channel for a source's own clips; -1 when all are taken.
+    int ReserveChannel();
+    /// Gives a channel from ReserveChannel back.
+    void ReleaseChannel(int channel);
+
+    /// Starts clip at volume (0 to 1) on channel, or on a free effect channel for -1. Returns
+    /// an empty voice when no effect channel is free. Traces "sound <path>" for each start.
+    Voice Start(const AudioClip& clip, float volume, int channel = -1);
+    /// True while the voice's sound is still playing.
+    bool IsSounding(const Voice& voice) const;
+    /// Stops the voice's sound if it is still playing.
+    void Stop(const Voice& voice);
+    /// Changes the volume of a voice that is still playing.
+    void SetVolume(const Voice& voice, float volume);
+
+private:
+    struct Channel {
+        std::uint64_t serial = 0; // of the voice holding it; 0 when never used or stopped
+        double endsAt = 0;        // game time, for silent output
+        bool reserved = false;
+    };
+
+    void OpenDevice();
+    bool ChannelBusy(int channel) const;
+    std::shared_ptr<const AudioClip> Decode(std::string_view path);
+    double Now() const;
+
+    World& m_world;
+    bool m_device = false;
+    std::vector<Channel> m_channels;
+    std::uint64_t m_nextSerial = 1;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_cache;
+};
+
+} // namespace engine

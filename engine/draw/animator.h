@@ -1,0 +1,87 @@
+#pragma once
+// Animators: small state machines that show sprite frames and move, scale or turn an object.
+//
+// An animator has named integer parameters and a playback speed. One parameter, named in its
+// definition, picks the state: each value has a clip of keyframes, and a value with no clip
+// shows the object at rest. A keyframe may set a sprite (by name, from the animator's sprites,
+// shown in the object's Image) and an offset, scale or rotation relative to where the object
+// was when the animator was created; between keyframes these are interpolated, sprites step.
+// Clips loop unless told otherwise. Changing the state starts its clip from the beginning.
+// Only the channels a clip animates are written; animate the transform of a child object
+// rather than one that the game also moves or tweens.
+
+#include "engine/scene/component.h"
+#include "engine/draw/drawable.h"
+#include "engine/draw/sprite.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// One keyframe; unset parts leave that channel alone.
+struct AnimationKey {
+    /// Seconds from the start of the clip.
+    float time = 0;
+    /// Name of a sprite of the animator; empty keeps the current one.
+    std::string sprite;
+    std::optional<Vec2> offset;
+    std::optional<float> scale;
+    /// Degrees, counterclockwise.
+    std::optional<float> rotation;
+};
+
+/// A list of keyframes in time order.
+struct AnimationClip {
+    std::vector<AnimationKey> keys;
+    bool loop = true;
+};
+
+/// How to make an Animator.
+struct AnimatorDef {
+    /// The integer parameter that picks the state ("intExpression").
+    std::string stateParameter;
+    /// Clip per value of the state parameter.
+    std::map<int, AnimationClip> states;
+    /// Sprites the keyframes name.
+    std::vector<Sprite> sprites;
+    float speed = 1;
+};
+
+/// Plays the clip of the current state on its object.
+class Animator : public Component, public PointerPassive {
+public:
+    explicit Animator(AnimatorDef def = {});
+
+    /// Sets an integer parameter; the state parameter switches the clip.
+    void SetInteger(const std::string& name, int value);
+    /// The parameter's value; 0 when never set.
+    int GetInteger(const std::string& name) const;
+    /// Playback speed; 0 holds the current pose.
+    void SetSpeed(float speed) { m_speed = speed; }
+    float Speed() const { return m_speed; }
+    /// Seconds into the current clip.
+    float ClipTime() const { return m_time; }
+
+    void OnCreated() override;
+    void OnStep() override;
+
+private:
+    void Apply();
+    const Sprite* FindSprite(const std::string& name) const;
+
+    AnimatorDef m_def;
+    std::map<std::string, int, std::less<>> m_parameters;
+    float m_speed;
+    float m_time = 0;
+    Vec3 m_restPosition;
+    Vec3 m_restScale{1, 1, 1};
+    float m_restRotation = 0;
+    bool m_moved = false;
+    bool m_scaled = false;
+    bool m_turned = false;
+};
+
+} // namespace engine

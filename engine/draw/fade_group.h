@@ -1,0 +1,29 @@
+#pragma once
+// Fade groups: an alpha over an object and everything below it, and whether that part of the
+// scene takes the pointer.
+
+#include "engine/scene/component.h"
+#include "engine/draw/drawable.h"
+
+namespace engine {
+
+/// Multiplies the alpha of everything drawn at and below its object. At alpha 0 the part is not
+/// drawn at all. With blocks-input off nothing at or below it takes the pointer, whatever the
+/// alpha; with it on, the part takes the pointer even while invisible.
+class FadeGroup : public Component, public PointerPassive {
+public:
+    explicit FadeGroup(float alpha = 1, bool blocksInput = true)
+        : m_alpha(alpha), m_blocksInput(blocksInput) {}
+
+    float Alpha() const { return m_alpha; }
+    /// Sets the alpha, clamped to 0..1.
+    void SetAlpha(float alpha);
+    bool BlocksInput() const { return m_blocksInput; }
+    void SetBlocksInput(bool on) { m_blocksInput = on; }
+
+private:
+    float m_alpha;
+    bool m_blocksInput;
+};
+
+} // namespace engine

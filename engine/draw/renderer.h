@@ -1,0 +1,53 @@
+#pragma once
+// The renderer: draws the world's hierarchy with SDL, into a window or into memory.
+//
+// Draw order is the hierarchy's: an object's drawables in the order they were added, then its
+// children in order, then drawables that ask to be drawn above the children (particles). Fade
+// groups multiply their alpha into everything below them; at alpha 0 that part is skipped.
+//
+// In memory (headless), the renderer is SDL's software renderer on a canvas-sized surface and
+// draws only when asked (a screenshot), so headless runs stay fast. Screenshots are always the
+// canvas, 1920 x 1080, whatever the window's size.
+
+#include "engine/draw/canvas_view.h"
+#include "engine/scene/world.h"
+
+#include <filesystem>
+#include <memory>
+
+struct SDL_Window;
+
+namespace engine {
+
+/// Draws the world; as the draw stage it draws and presents one frame.
+class Renderer : public FrameStage {
+public:
+    /// A renderer for a window: accelerated (or software), with or without vsync; nullptr and a
+    /// log line on failure.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool software, bool vsync);
+    /// A renderer that draws into memory; needs no display.
+    static std::unique_ptr<Renderer> Offscreen(Vec2 canvasSize = {1920, 1080});
+    ~Renderer() override;
+
+    /// Draws and presents the frame (windowed); does nothing in memory.
+    void Run(World& world, float dt) override;
+    /// Draws the world into the output now, without presenting.
+    void DrawWorld(World& world);
+    /// Writes the canvas as drawn now to a PNG file; false (and a log line) on failure.
+    bool SaveScreenshot(World& world, const std::filesystem::path& file);
+    /// Re-reads the output size (after window events: resizes, density changes).
+    void UpdateOutputSize();
+    /// The current mapping between canvas and output.
+    const CanvasView& View() const;
+    /// True once a frame was presented.
+    bool HasPresented() const;
+
+    /// Use ForWindow or Offscreen.
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/draw/sprite.h"
+
+#include "engine/scene/log.h"
+#include "engine/scene/resource_store.h"
+
+#include <array>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, 1> kPictureExtensions{".png"};
+constexpr std::array<std::string_view, 1> kSheetExtensions{".sheet"};
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& TextureCache() {
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
+    return cache;
+}
+
+std::string LeafName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+Sprite Sprite::Whole(std::shared_ptr<Texture> texture, std::string name) {
+    Sprite sprite;
+    if (texture) {
+        sprite.rect = {0, 0, static_cast<float>(texture->Width()),
+                       static_cast<float>(texture->Height())};
+    }
+    sprite.texture = std::move(texture);
+    sprite.name = std::move(name);
+    return sprite;
+}
+
+Sprite Sprite::FromTextureRect(std::shared_ptr<Texture> texture, Rect bottomLeftOrigin,
+                               Vec2 pivot) {
+    Sprite sprite;
+    sprite.texture = std::move(texture);
+    sprite.rect = bottomLeftOrigin;
+    sprite.pivot = pivot;
+    return sprite;
+}
+
+std::vector<SheetEntry> ParseSheet(std::string_view text, std::string_view sourceName) {
+    std::vector<SheetEntry> entries;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        SheetEntry entry;
+        Rect& r = entry.topLeftOrigin;
+        std::string extra;
+        if (!(fields >> entry.name >> r.x >> r.y >> r.width >> r.height) || (fields >> extra)) {
+            LogError(std::string(sourceName) + ":" + std::to_string(number) +
+                     ": expected \"name x y width height\"");
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::shared_ptr<Texture> LoadTexture(const ResourceStore& store, std::string_view path) {
+    const auto file = store.Find(path, kPictureExtensions);
+    if (!file) {
+        return nullptr;
+    }
+    auto& cache = TextureCache();
+    const std::string key = file->string();
+    if (auto found = cache.find(key); found != cache.end()) {
+        return found->second;
+    }
+    auto texture = Texture::LoadFile(*file);
+    if (!texture) {
+        LogError("Cannot read the picture " + key);
+        return nullptr;
+    }
+    cache.emplace(key, texture);
+    return texture;
+}
+
+Sprite LoadSprite(const ResourceStore& store, std::string_view path) {
+    return Sprite::Whole(LoadTexture(store, path), LeafName(path));
+}
+
+std::vector<Sprite> LoadSpriteSheet(const ResourceStore& store, std::string_view path) {
+    auto texture = LoadTexture(store, path);
+    if (!texture) {
+        return {};
+    }
+    const auto text = store.Read(path, kSheetExtensions);
+    if (!text) {
+        return {Sprite::Whole(texture, LeafName(path))};
+    }
+    std::vector<Sprite> sprites;
+    const std::string_view view(reinterpret_cast<const char*>(text->data()), text->size());
+    for (const SheetEntry& entry : ParseSheet(view, std::string(path) + ".sheet")) {
+        const Rect& r = entry.topLeftOrigin;
+        const Rect flipped{r.x, static_cast<float>(texture->Height()) - r.y - r.height, r.width,
+                           r.height};
+        Sprite sprite = Sprite::FromTextureRect(texture, flipped);
+        sprite.name = entry.name;
+        sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+} // namespace engine

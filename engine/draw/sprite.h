@@ -1,0 +1,58 @@
+#pragma once
+// Sprites: a rectangle of a texture with a pivot, and loading them by resource path.
+//
+// A single sprite is a PNG ("Items/imgitem7.png"). A sprite sheet is a PNG with a text file of
+// the same name and the extension .sheet beside it: '#' starts a comment line, then one line per
+// sprite in index order, "name x y width height", in the picture's pixels with the origin at the
+// top-left corner and y down (as image editors show them). A sheet without its .sheet file is
+// one sprite, the whole picture. Loaded textures are kept per file for the life of the process.
+
+#include "engine/scene/math.h"
+#include "engine/draw/texture.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ResourceStore;
+
+/// A part of a texture to draw.
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    /// The part, in texture pixels with the origin bottom-left and y up.
+    Rect rect;
+    /// The pivot as fractions of the rectangle (0.5, 0.5 is its centre).
+    Vec2 pivot{0.5f, 0.5f};
+    std::string name;
+
+    /// True when there is a texture to draw.
+    explicit operator bool() const { return texture != nullptr; }
+    /// The whole texture as a sprite.
+    static Sprite Whole(std::shared_ptr<Texture> texture, std::string name = {});
+    /// A sprite cut from texture at rect, given with the origin at the bottom-left corner and
+    /// y up (the puzzle's cut rectangles), with a pivot as fractions of the rectangle.
+    static Sprite FromTextureRect(std::shared_ptr<Texture> texture, Rect bottomLeftOrigin,
+                                  Vec2 pivot = {0.5f, 0.5f});
+};
+
+/// One line of a .sheet file, as written (origin top-left, y down).
+struct SheetEntry {
+    std::string name;
+    Rect topLeftOrigin;
+};
+
+/// Reads the text of a .sheet file; malformed lines are skipped with one log line each.
+std::vector<SheetEntry> ParseSheet(std::string_view text, std::string_view sourceName = "sheet");
+
+/// Loads the sprite at a resource path (the whole picture); empty when there is none.
+Sprite LoadSprite(const ResourceStore& store, std::string_view path);
+/// Loads every sprite of a sheet in index order; empty when there is no picture.
+std::vector<Sprite> LoadSpriteSheet(const ResourceStore& store, std::string_view path);
+/// Loads the texture at a resource path, cached per file; nullptr when there is none.
+std::shared_ptr<Texture> LoadTexture(const ResourceStore& store, std::string_view path);
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/platform/command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct Option {
+    const char* valueName; // nullptr for a flag without a value
+    const char* help;
+    std::function<bool(RunOptions&, const std::string&)> apply;
+};
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end;
+}
+
+bool ParsePositive(const std::string& text, long long& out) {
+    return ParseNumber(text, out) && out > 0;
+}
+
+const std::map<std::string, Option>& Options() {
+    static const std::map<std::string, Option> options = {
+        {"--headless",
+         {nullptr, "no window, no audio device, fixed 1/60 s frames, as fast as it can",
+          [](RunOptions& o, const std::string&) { return o.headless = true; }}},
+        {"--frames",
+         {"N", "stop after N frames",
+          [](RunOptions& o, const std::string& v) {
+              long long n = 0;
+              return ParsePositive(v, n) && (o.frames = n, true);
+          }}},
+        {"--seconds",
+         {"S", "stop after S seconds of game time",
+          [](RunOptions& o, const std::string& v) {
+              double s = 0;
+              return ParseNumber(v, s) && s > 0 && (o.seconds = s, true);
+          }}},
+        {"--trace",
+         {nullptr, "print scene loads, events, sounds and log lines with the game time",
+          [](RunOptions& o, const std::string&) { return o.trace = true; }}},
+        {"--seed",
+         {"N", "seed the random generator",
+          [](RunOptions& o, const std::string& v) {
+              std::uint64_t n = 0;
+              return ParseNumber(v, n) && (o.seed = n, true);
+          }}},
+        {"--data-dir",
+         {"DIR", "keep the save file in DIR",
+          [](RunOptions& o, const std::string& v) { return !v.empty() && (o.dataDir = v, true); }}},
+        {"--content",
+         {"DIR", "read cooked content from DIR",
+          [](RunOptions& o, const std::string& v) {
+              return !v.empty() && (o.contentDir = v, true);
+          }}},
+        {"--scene",
+         {"NAME", "start in the named scene",
+          [](RunOptions& o, const std::string& v) { return !v.empty() && (o.scene = v, true); }}},
+        {"--fullscreen",
+         {nullptr, "start full screen (F11 toggles)",
+          [](RunOptions& o, const std::string&) { return o.fullscreen = true; }}},
+        {"--software",
+         {nullptr, "draw with the software renderer",
+          [](RunOptions& o, const std::string&) { return o.software = true; }}},
+        {"--screenshot",
+         {"FILE.png", "write the last frame to FILE.png at exit",
+          [](RunOptions& o, const std::string& v) {
+              return !v.empty() && (o.screenshot = v, true);
+          }}},
+        {"--script",
+         {"FILE", "drive the game with an automation script",
+          [](RunOptions& o, const std::string& v) { return !v.empty() && (o.script = v, true); }}},
+        {"--help",
+         {nullptr, "show this help",
+          [](RunOptions& o, const std::string&) { return o.help = true; }}},
+    };
+    return options;
+}
+
+} // namespace
+
+std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+    RunOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto found = Options().find(args[i]);
+        if (found == Options().end()) {
+            return CommandLineError{"unknown option: " + args[i]};
+        }
+        const Option& option = found->second;
+        std::string value;
+        if (option.valueName) {
+            if (i + 1 >= args.size()) {
+                return CommandLineError{args[i] + " needs a value " + option.valueName};
+            }
+            value = args[++i];
+        }
+        if (!option.apply(options, value)) {
+            return CommandLineError{"bad value for " + args[i - (option.valueName ? 1 : 0)] + ": " +
+                                    value};
+        }
+    }
+    return options;
+}
+
+std::string Usage(const std::string& program) {
+    std::string text = "usage: " + program + " [options]\n";
+    for (const auto& [name, option] : Options()) {
+        std::string left =
+            "  " + name + (option.valueName ? std::string(" ") + option.valueName : "");
+        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+        text += left + option.help + "\n";
+    }
+    return text;
+}
+
+} // namespace engine

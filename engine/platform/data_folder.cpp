@@ -1,0 +1,35 @@
+#include "engine/platform/data_folder.h"
+
+#include "engine/scene/log.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace engine {
+namespace {
+
+std::filesystem::path DefaultFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "little-orbit";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "little-orbit";
+}
+
+} // namespace
+
+std::optional<std::filesystem::path>
+PrivateDataFolder(const std::optional<std::filesystem::path>& override) {
+    std::filesystem::path folder = override ? *override : DefaultFolder();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder.parent_path(), error);
+        if (::mkdir(folder.c_str(), 0700) != 0 && !std::filesystem::is_directory(folder, error)) {
+            LogError("Cannot create the data folder " + folder.string());
+            return std::nullopt;
+        }
+    }
+    return folder;
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The game binary's main loop: reads the command line, sets up the world and runs frames.
+//
+// Windowed: an SDL window (resizable, high-density aware, --fullscreen or F11) and renderer
+// (vsync; --software for SDL's software renderer); frames take the measured time, paced by
+// vsync or, failing that, by sleeping up to the target frame rate. Headless (--headless): no
+// window and no display needed; frames of a fixed 1/60 s run as fast as they can, and drawing
+// happens in memory only for screenshots. Both take --script and --screenshot; URLs are opened
+// only in windowed runs.
+
+#include "engine/platform/command_line.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class World;
+
+/// What a game hands the runner.
+struct GameDefinition {
+    /// Registers every scene builder of the game.
+    std::function<void(World&)> registerScenes;
+    /// Called once the world is set up, before the first scene loads (services, hooks).
+    std::function<void(World&)> prepareWorld;
+    /// The scene the game starts in.
+    std::string firstScene;
+    /// The cooked content folder used when --content is not given.
+    std::filesystem::path defaultContentDir;
+    /// The window's title.
+    std::string title = "Little Orbit";
+};
+
+/// Runs the game with parsed options; returns the process exit code.
+int RunGame(const RunOptions& options, const GameDefinition& game);
+
+/// Parses argv and runs the game. Bad input prints the reason and the usage, and returns 2.
+int RunMain(int argc, char** argv, const GameDefinition& game);
+
+} // namespace engine

@@ -1,0 +1,316 @@
+#include "engine/platform/script_player.h"
+
+#include "engine/ui/pointer_input.h"
+#include "engine/draw/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/trace.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+// Verb, then the argument counts it accepts; -1 takes the rest of the line as one text.
+struct VerbRule {
+    std::string_view verb;
+    int minArgs;
+    int maxArgs;
+};
+constexpr std::array<VerbRule, 11> kVerbs{{
+    {"wait", 1, 1},
+    {"frames", 1, 1},
+    {"tap", -1, -1},
+    {"press", -1, -1},
+    {"release", -1, -1},
+    {"drag", 3, 4},
+    {"pointer", 2, 2},
+    {"key", 1, 1},
+    {"screenshot", -1, -1},
+    {"expect", -1, -1},
+    {"quit", 0, 0},
+}};
+
+std::optional<float> Number(const std::string& text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string Trim(std::string text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    const auto last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// Checks the shape of a command; returns the reason it is wrong, or "".
+std::string CheckCommand(const ScriptPlayer::Command& command) {
+    const auto rule = std::find_if(kVerbs.begin(), kVerbs.end(),
+                                   [&](const VerbRule& r) { return r.verb == command.verb; });
+    if (rule == kVerbs.end()) {
+        return "unknown command \"" + command.verb + "\"";
+    }
+    const int count = static_cast<int>(command.args.size());
+    if (rule->minArgs < 0) {
+        return command.rest.empty() ? command.verb + " needs an argument" : "";
+    }
+    if (count < rule->minArgs || count > rule->maxArgs) {
+        return "wrong number of arguments for " + command.verb;
+    }
+    const bool numeric =
+        command.verb == "wait" || command.verb == "frames" || command.verb == "pointer";
+    const std::size_t firstNumber = command.verb == "drag" ? 1 + (count == 3 ? 1 : 0) : 0;
+    for (std::size_t i = firstNumber; i < command.args.size(); ++i) {
+        if ((numeric || command.verb == "drag") && !Number(command.args[i])) {
+            return "\"" + command.args[i] + "\" is not a number";
+        }
+    }
+    return "";
+}
+
+bool IsLive(const SceneObject& object) {
+    return object.ActiveInHierarchy() && !object.IsDestroyPending();
+}
+
+SceneObject* FindLiveByName(SceneObject& object, const std::string& name) {
+    if (!IsLive(object)) {
+        return nullptr;
+    }
+    if (object.Name() == name) {
+        return &object;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        if (SceneObject* found = FindLiveByName(*object.Child(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Resolve(const World& world, const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        SceneObject* found = world.FindPath(name);
+        return found && IsLive(*found) ? found : nullptr;
+    }
+    for (SceneObject* root : world.Roots()) {
+        if (SceneObject* found = FindLiveByName(*root, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A command that spans frames.
+struct ScriptPlayer::Running {
+    const Command* command = nullptr;
+    double endTime = 0;
+    long long endFrame = 0;
+    double startTime = 0;
+    float seconds = 0;
+    Vec2 from;
+    Vec2 to;
+    std::string key;
+    // The last happening is queued; the command ends once a frame has applied it.
+    bool settling = false;
+};
+
+ScriptPlayer::ScriptPlayer(std::string sourceName, std::vector<Command> commands)
+    : m_source(std::move(sourceName)), m_commands(std::move(commands)) {
+    m_listener = AddTraceListener([this](const std::string& line) { m_seen.push_back(line); });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    RemoveTraceListener(m_listener);
+}
+
+std::unique_ptr<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file,
+                                                 ScriptFailure& failure) {
+    std::ifstream in(file);
+    if (!in) {
+        failure = {2, file.string() + ":0: cannot read the script"};
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string(), failure);
+}
+
+std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, std::string sourceName,
+                                                  ScriptFailure& failure) {
+    std::vector<Command> commands;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        Command command;
+        command.line = number;
+        std::istringstream words(line);
+        words >> command.verb;
+        for (std::string word; words >> word;) {
+            command.args.push_back(word);
+        }
+        command.rest = Trim(line.substr(command.verb.size()));
+        if (const std::string reason = CheckCommand(command); !reason.empty()) {
+            failure = {2, sourceName + ":" + std::to_string(number) + ": " + reason};
+            return nullptr;
+        }
+        commands.push_back(std::move(command));
+    }
+    return std::make_unique<ScriptPlayer>(std::move(sourceName), std::move(commands));
+}
+
+void ScriptPlayer::Fail(const Command& command, int exitCode, const std::string& reason) {
+    m_failure =
+        ScriptFailure{exitCode, m_source + ":" + std::to_string(command.line) + ": " + reason};
+    m_finished = true;
+    m_running.reset();
+}
+
+void ScriptPlayer::BeforeFrame(World& world, PointerInput& pointer, Renderer* renderer) {
+    while (!m_finished) {
+        if (m_running && !Continue(world, pointer)) {
+            return;
+        }
+        m_running.reset();
+        if (m_next >= m_commands.size()) {
+            m_finished = true;
+            return;
+        }
+        const Command& command = m_commands[m_next++];
+        if (!Start(command, world, pointer, renderer)) {
+            return;
+        }
+    }
+}
+
+// Returns true when the command is over and the next may start in this frame.
+bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
+    Running& r = *m_running;
+    if (r.settling) {
+        return true;
+    }
+    const std::string& verb = r.command->verb;
+    if (verb == "wait") {
+        return world.Time().now + 1e-6 >= r.endTime;
+    }
+    if (verb == "frames") {
+        return world.Time().frame >= r.endFrame;
+    }
+    r.settling = true;
+    if (verb == "tap") {
+        pointer.Queue(PointerAction::Up, r.to);
+        return false;
+    }
+    if (verb == "key") {
+        world.GetInput().QueueKeyUp(r.key);
+        return false;
+    }
+    // drag
+    const float t =
+        r.seconds <= 0
+            ? 1.0f
+            : std::clamp(static_cast<float>((world.Time().now - r.startTime) / r.seconds), 0.0f,
+                         1.0f);
+    pointer.Queue(PointerAction::Move, {Lerp(r.from.x, r.to.x, t), Lerp(r.from.y, r.to.y, t)});
+    if (t >= 1) {
+        pointer.Queue(PointerAction::Up, r.to);
+    } else {
+        r.settling = false;
+    }
+    return false;
+}
+
+// Returns true when the command is over and the next may start in this frame.
+bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
+                         Renderer* renderer) {
+    auto object = [&](const std::string& name) -> SceneObject* {
+        SceneObject* found = Resolve(world, name);
+        if (!found) {
+            Fail(c, 2, "no live object \"" + name + "\"");
+        }
+        return found;
+    };
+    auto running = [&]() -> Running& {
+        m_running = std::make_unique<Running>();
+        m_running->command = &c;
+        m_running->startTime = world.Time().now;
+        return *m_running;
+    };
+    if (c.verb == "wait") {
+        running().endTime = world.Time().now + *Number(c.args[0]);
+        return false;
+    }
+    if (c.verb == "frames") {
+        running().endFrame = world.Time().frame + static_cast<long long>(*Number(c.args[0]));
+        return false;
+    }
+    if (c.verb == "tap" || c.verb == "press" || c.verb == "release") {
+        SceneObject* target = object(c.rest);
+        if (!target) {
+            return false;
+        }
+        const Vec2 at = DrawnCentre(*target);
+        pointer.Queue(c.verb == "release" ? PointerAction::Up : PointerAction::Down, at);
+        Running& r = running();
+        r.to = at;
+        r.settling = c.verb != "tap";
+        return false;
+    }
+    if (c.verb == "drag") {
+        SceneObject* from = object(c.args[0]);
+        SceneObject* to = c.args.size() == 3 ? object(c.args[1]) : from;
+        if (!from || !to) {
+            return false;
+        }
+        Running& r = running();
+        r.from = DrawnCentre(*from);
+        r.to = c.args.size() == 3 ? DrawnCentre(*to) : Vec2{*Number(c.args[1]), *Number(c.args[2])};
+        r.seconds = *Number(c.args.back());
+        pointer.Queue(PointerAction::Down, r.from);
+        return false;
+    }
+    if (c.verb == "pointer") {
+        pointer.Queue(PointerAction::Move, {*Number(c.args[0]), *Number(c.args[1])});
+        running().settling = true;
+        return false;
+    }
+    if (c.verb == "key") {
+        world.GetInput().QueueKeyDown(c.args[0]);
+        running().key = c.args[0];
+        return false;
+    }
+    if (c.verb == "screenshot") {
+        if (!renderer || !renderer->SaveScreenshot(world, c.rest)) {
+            Fail(c, 2, "cannot write the screenshot " + c.rest);
+            return false;
+        }
+        return true;
+    }
+    if (c.verb == "expect") {
+        const bool seen = std::any_of(m_seen.begin(), m_seen.end(), [&](const std::string& line) {
+            return line.find(c.rest) != std::string::npos;
+        });
+        m_seen.clear();
+        if (!seen) {
+            Fail(c, 1, "expected a trace line containing \"" + c.rest + "\"");
+            return false;
+        }
+        return true;
+    }
+    m_finished = true; // quit
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Automation scripts: drive a running game from a text file, one command a line.
+//
+//   wait SECONDS            let game time pass
+//   frames N                let N frames run
+//   tap NAME                pointer down on the object's drawn centre, up on the next frame
+//   press NAME              pointer down on the object (and held)
+//   release NAME            pointer up on the object
+//   drag NAME TO_NAME SECS  press on one object, move to another over SECS, release there
+//   drag NAME X Y SECS      the same to a canvas point
+//   pointer X Y             move the pointer to a canvas point
+//   key NAME                a key ("back", "a", "7") down for one frame
+//   screenshot FILE.png     write the canvas as it is now
+//   expect TEXT             fail unless a trace line holding TEXT came since the last expect
+//   quit                    end the run (the run also ends after the last command)
+//   # ...                   a comment
+//
+// NAME is a path from a root ("GOPuzzlePanel/Piece1") or the name of any live object; it must
+// be live when the command runs. Positions are canvas pixels, origin bottom-left, y up. Pointer
+// commands go through the input stage like a finger. A bad script (unreadable, unknown command,
+// bad arguments, missing object) ends the run with exit code 2 and "file:line: reason"; a failed
+// expect ends it with exit code 1.
+
+#include "engine/scene/math.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PointerInput;
+class Renderer;
+class World;
+
+/// Why a script stopped the run.
+struct ScriptFailure {
+    int exitCode = 2;
+    std::string message;
+};
+
+/// Plays a script, a little before each frame.
+class ScriptPlayer {
+public:
+    /// One parsed line.
+    struct Command {
+        int line = 0;
+        std::string verb;
+        std::vector<std::string> args;
+        std::string rest;
+    };
+
+    /// Reads and checks a script file.
+    static std::unique_ptr<ScriptPlayer> Load(const std::filesystem::path& file,
+                                              ScriptFailure& failure);
+    /// Reads and checks script text; sourceName names it in messages.
+    static std::unique_ptr<ScriptPlayer> Parse(const std::string& text, std::string sourceName,
+                                               ScriptFailure& failure);
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+    /// Queues what the script does in the coming frame; renderer may be null (no screenshots).
+    void BeforeFrame(World& world, PointerInput& pointer, Renderer* renderer);
+    /// True once every command has run, or quit was read, or it failed.
+    bool Finished() const { return m_finished; }
+    /// Set when the script failed.
+    const std::optional<ScriptFailure>& Failure() const { return m_failure; }
+
+    /// Use Load or Parse.
+    ScriptPlayer(std::string sourceName, std::vector<Command> commands);
+
+private:
+    struct Running;
+    bool Start(const Command& command, World& world, PointerInput& pointer, Renderer* renderer);
+    bool Continue(World& world, PointerInput& pointer);
+    void Fail(const Command& command, int exitCode, const std::string& reason);
+
+    std::string m_source;
+    std::vector<Command> m_commands;
+    std::size_t m_next = 0;
+    std::unique_ptr<Running> m_running;
+    std::vector<std::string> m_seen;
+    int m_listener = 0;
+    bool m_finished = false;
+    std::optional<ScriptFailure> m_failure;
+};
+
+} // namespace engine

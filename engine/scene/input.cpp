@@ -1,0 +1,33 @@
+#include "engine/scene/input.h"
+
+namespace engine {
+
+void Input::QueueKeyDown(std::string name) {
+    m_queued.push_back({std::move(name), true});
+}
+void Input::QueueKeyUp(std::string name) {
+    m_queued.push_back({std::move(name), false});
+}
+
+void Input::BeginFrame() {
+    m_wentDown.clear();
+    for (auto& change : m_queued) {
+        if (change.down) {
+            if (m_held.insert(change.name).second) {
+                m_wentDown.insert(change.name);
+            }
+        } else {
+            m_held.erase(change.name);
+        }
+    }
+    m_queued.clear();
+}
+
+bool Input::KeyWentDown(std::string_view name) const {
+    return m_wentDown.contains(name);
+}
+bool Input::KeyHeld(std::string_view name) const {
+    return m_held.contains(name);
+}
+
+} // namespace engine

@@ -1,0 +1,260 @@
+#include "game/flow/GameController.h"
+
+#include "core/HelperData.h"
+
+#include "engine/scene/input.h"
+#include "engine/scene/log.h"
+#include "engine/scene/math.h"
+#include "engine/draw/sprite.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr float kEffectVolume = 0.4F;
+constexpr int kSoundBlop = 0;
+constexpr int kSoundGumBlow = 1;
+constexpr int kSoundOoFast = 27;
+constexpr float kPuzzleAlpha = 0.5F;
+constexpr double kPuzzlePanelLingerSeconds = 2;
+constexpr double kDoneButtonDelaySeconds = 1.5;
+constexpr double kSizeAnimSeconds = 0.3;
+constexpr engine::Vec3 kGrownScale{1.05F, 1.05F, 1};
+constexpr engine::Vec3 kShrunkScale{0, 0, 1};
+constexpr engine::TweenDef kGrow{0.5F, 0, engine::Ease::OutBounce};
+constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};
+constexpr engine::TweenDef kFlight{0.5F, 0, engine::Ease::InCircular};
+constexpr engine::Vec3 kPunchAmount{0.3F, 0.1F, 0};
+constexpr engine::TweenDef kPunch{1.5F, 0, engine::Ease::OutExponential};
+constexpr int kFaceReact = 1;
+constexpr int kFaceSmile = 2;
+
+// The events this component listens to, in the order it subscribes them.
+using Listener = void (GameController::*)(const EventPayload&);
+constexpr std::array<std::pair<std::string_view, Listener>, 4> kSubscriptions{{
+    {"PuzzlePiceInPlace", &GameController::PuzzlePiceInPlace},
+    {"PropInPlace", &GameController::PropInPlace},
+    {"AnagramCompleted", &GameController::AnagramCompleted},
+    {"SetUpAnaGram", &GameController::SetUpAnaGram},
+}};
+
+void TriggerFace(int expression) {
+    EventManager::TriggerEvent("FaceAnimTrigger", EventPayload::IntMap{{0, expression}});
+}
+
+} // namespace
+
+void GameController::OnActivated() {
+    for (const auto& [name, listener] : kSubscriptions) {
+        EventManager::StartListening(name, {*this, listener});
+    }
+}
+
+void GameController::OnDeactivated() {
+    for (const auto& [name, listener] : kSubscriptions) {
+        EventManager::StopListening(name, {*this, listener});
+    }
+}
+
+void GameController::OnStart() {
+    if (HelperData* store = HelperData::data.Get()) {
+        store->Load();
+        intNowPlanet = store->intLevels;
+    }
+    if (intNowPlanet > kLastBody) {
+        // No picture for it: a hand-edited or foreign save file. Explore instead.
+        engine::LogInfo("Incorrect intelligence level.");
+        intNowPlanet = 0;
+    }
+    if (intNowPlanet <= 0) {
+        ShowExplorer();
+    } else {
+        ShowBody();
+    }
+    if (transformPlanetSpotForAnagram) {
+        const engine::Vec3 spot = transformPlanetSpotForAnagram->WorldPosition();
+        Vect2PlanetSpot = {spot.x, spot.y};
+    }
+}
+
+void GameController::ShowExplorer() {
+    SetActive(GOAnagramPanel, false);
+    SetActive(GOPlanetInfoPanel, true);
+    SetActive(GOPlanet, false);
+}
+
+void GameController::ShowBody() {
+    ShowBodyPicture();
+    SetActive(GOPuzzlePanel, true);
+    SetActive(GOPlanetInfoPanel, false);
+    SetActive(GOPlanet, true);
+    if (CGPlanet) {
+        CGPlanet->SetAlpha(kPuzzleAlpha);
+    }
+    SetActive(GOButtonDone, false);
+    SetActive(GOFace, false);
+    fltEyeSize = intNowPlanet == kSaturn ? kSaturnEyeSize : kEyeSize;
+}
+
+void GameController::ShowBodyPicture() {
+    const std::vector<engine::Sprite> sprites =
+        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
+    const auto index = static_cast<std::size_t>(intNowPlanet - 1);
+    if (imgPlanet && index < sprites.size()) {
+        imgPlanet->SetSprite(sprites[index]);
+    }
+}
+
+void GameController::OnStep() {
+    const engine::Input& input = GetWorld().GetInput();
+    if (input.KeyWentDown("back")) {
+        GetWorld().LoadScene("MainMenu");
+    }
+    if (input.KeyWentDown("a")) {
+        PlaySound(kSoundOoFast);
+    }
+    MovePupil();
+}
+
+void GameController::PuzzlePiceInPlace(const EventPayload& /*payload*/) {
+    const int before = intNoPuzzlePicesDone++;
+    if (before == kPuzzlePieces - 1) {
+        StartSequence(PuzzleGameDone());
+    }
+}
+
+engine::Sequence GameController::PuzzleGameDone() {
+    co_await engine::WaitSeconds(0);
+    intNoPuzzlePicesDone = 0;
+    SetActive(GOPropsPanel, true);
+    if (CGPlanet) {
+        CGPlanet->SetAlpha(1);
+    }
+    SetActive(GOFace, true);
+    co_await engine::WaitSeconds(kPuzzlePanelLingerSeconds);
+    SetActive(GOPuzzlePanel, false);
+}
+
+// The seventh prop switches to the anagram first; its face reaction and punch still follow.
+void GameController::PropInPlace(const EventPayload& /*payload*/) {
+    const int before = intNoPropsInPlace;
+    intNoPropsInPlace = before + 1;
+    if (before == 0) {
+        GrowDoneButton();
+    }
+    if (intNoPropsInPlace == kPropsPerStage) {
+        BtnClickedDone();
+    }
+    TriggerFace(kFaceReact);
+    if (GOPlanet) {
+        PunchObject(*GOPlanet);
+    }
+}
+
+void GameController::BtnClickedDone() {
+    if (!GOPropsPanel || !GOPropsPanel->ActiveSelf()) {
+        GetWorld().LoadScene("MainMenu");
+        return;
+    }
+    if (GOPlanet) {
+        MovePlanet(*GOPlanet);
+    }
+    AnimateSize(false, GOButtonDone);
+    intNoPropsInPlace = 0;
+    SetActive(GOPuzzlePanel, false);
+    SetActive(GOPropsPanel, false);
+    SetActive(GOAnagramPanel, true);
+    if (CGPlanet) {
+        CGPlanet->SetAlpha(1);
+    }
+    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, intNowPlanet}});
+}
+
+void GameController::SetUpAnaGram(const EventPayload& /*payload*/) {
+    StartSequence(ShowDoneBtnWithDelay());
+}
+
+engine::Sequence GameController::ShowDoneBtnWithDelay() {
+    co_await engine::WaitSeconds(kDoneButtonDelaySeconds);
+    GrowDoneButton();
+}
+
+void GameController::AnagramCompleted(const EventPayload& /*payload*/) {
+    SetActive(GOWinningPanel, true);
+    TriggerFace(kFaceSmile);
+    GrowDoneButton();
+}
+
+void GameController::btnHome() {
+    GetWorld().LoadScene("MainMenu");
+}
+
+void GameController::GrowDoneButton() {
+    AnimateSize(true, GOButtonDone);
+}
+
+void GameController::AnimateSize(bool boolMaximize, engine::Handle<engine::SceneObject> target) {
+    StartSequence(AnimateSizeAnim(boolMaximize, std::move(target)));
+}
+
+engine::Sequence GameController::AnimateSizeAnim(bool boolMaximize,
+                                                 engine::Handle<engine::SceneObject> target) {
+    if (boolMaximize) {
+        co_await engine::WaitSeconds(kSizeAnimSeconds);
+        if (!target) {
+            co_return;
+        }
+        target->SetActive(true);
+        GetWorld().Tweens().ScaleTo(*target, kGrownScale, kGrow);
+        PlaySound(kSoundBlop);
+    } else {
+        if (!target) {
+            co_return;
+        }
+        GetWorld().Tweens().ScaleTo(*target, kShrunkScale, kShrink);
+        co_await engine::WaitSeconds(kSizeAnimSeconds);
+        SetActive(target, false);
+    }
+}
+
+void GameController::MovePlanet(engine::SceneObject& target) {
+    GetWorld().Tweens().MoveTo(target, Vect2PlanetSpot, kFlight);
+    PlaySound(kSoundGumBlow);
+}
+
+void GameController::PunchObject(engine::SceneObject& target) {
+    GetWorld().Tweens().PunchScale(target, kPunchAmount, kPunch);
+}
+
+// The screen's top-right corner in world units bounds the pointer; the centre is world 0, 0.
+void GameController::MovePupil() {
+    if (!GOEyeL || !GOEyeL->ActiveSelf()) {
+        return;
+    }
+    engine::World& world = GetWorld();
+    const engine::Vec2 corner = world.ScreenToWorld(world.ScreenSize());
+    const engine::Vec2 pointer = world.ScreenToWorld(world.GetInput().PointerPosition());
+    const float tx = engine::InverseLerp(-corner.x, corner.x, pointer.x);
+    const float ty = engine::InverseLerp(-corner.y, corner.y, pointer.y);
+    const engine::Vec3 offset{engine::Lerp(-fltEyeSize, fltEyeSize, tx),
+                              engine::Lerp(-fltEyeSize, fltEyeSize, ty), 0};
+    for (const auto* pupil : {&GOPupilL, &GOPupilR}) {
+        if (*pupil) {
+            (*pupil)->SetLocalPosition(offset);
+        }
+    }
+}
+
+void GameController::PlaySound(int number) {
+    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, kEffectVolume}});
+}
+
+void GameController::SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}

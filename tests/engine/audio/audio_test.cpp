@@ -1,0 +1,352 @@
+// Audio: clips by resource path, sources with their own clip and one-shots, silent output
+// driven by game time, and the SDL_mixer device on SDL's dummy driver.
+// The clips are WAV files of known length written by each test.
+
+#include "tests/support/TempFolder.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/scene/log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/trace.h"
+#include "engine/scene/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::AudioOutput;
+using engine::AudioSource;
+using engine::AudioSystem;
+using engine::World;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void PutLittle(std::vector<unsigned char>& out, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+        out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xff));
+    }
+}
+
+void PutTag(std::vector<unsigned char>& out, std::string_view tag) {
+    out.insert(out.end(), tag.begin(), tag.end());
+}
+
+// A PCM WAV of a quiet square wave.
+std::vector<unsigned char> Wav(double seconds, int rate = 8000, int channels = 1, int bits = 16) {
+    const int frameBytes = channels * bits / 8;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(frameBytes);
+    std::vector<unsigned char> out;
+    PutTag(out, "RIFF");
+    PutLittle(out, 36 + dataBytes, 4);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutLittle(out, 16, 4);
+    PutLittle(out, 1, 2);
+    PutLittle(out, static_cast<std::uint64_t>(channels), 2);
+    PutLittle(out, static_cast<std::uint64_t>(rate), 4);
+    PutLittle(out, static_cast<std::uint64_t>(rate * frameBytes), 4);
+    PutLittle(out, static_cast<std::uint64_t>(frameBytes), 2);
+    PutLittle(out, static_cast<std::uint64_t>(bits), 2);
+    PutTag(out, "data");
+    PutLittle(out, dataBytes, 4);
+    for (std::uint32_t i = 0; i < dataBytes; ++i) {
+        out.push_back((i / 64) % 2 ? 0x10 : 0xf0);
+    }
+    return out;
+}
+
+// An Ogg page holding one packet.
+void OggPage(std::vector<unsigned char>& out, std::uint64_t granule,
+             const std::vector<unsigned char>& packet) {
+    PutTag(out, "OggS");
+    out.push_back(0); // version
+    out.push_back(0); // header type
+    PutLittle(out, granule, 8);
+    PutLittle(out, 1, 4); // stream serial
+    PutLittle(out, 0, 4); // page number
+    PutLittle(out, 0, 4); // checksum, not read
+    out.push_back(1);     // one segment
+    out.push_back(static_cast<unsigned char>(packet.size()));
+    out.insert(out.end(), packet.begin(), packet.end());
+}
+
+std::vector<unsigned char> OggVorbisHeaders(int rate, std::uint64_t lastGranule) {
+    std::vector<unsigned char> id{1};
+    PutTag(id, "vorbis");
+    PutLittle(id, 0, 4); // version
+    id.push_back(2);     // channels
+    PutLittle(id, static_cast<std::uint64_t>(rate), 4);
+    PutLittle(id, 0, 12); // bitrates
+    id.push_back(0xb8);
+    id.push_back(1);
+    std::vector<unsigned char> out;
+    OggPage(out, 0, id);
+    OggPage(out, lastGranule, {0, 0, 0, 0});
+    return out;
+}
+
+class ContentFolder {
+public:
+    void Write(const std::string& relative, const std::vector<unsigned char>& bytes) const {
+        const std::filesystem::path file = m_folder.Path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::filesystem::path& Root() const { return m_folder.Path(); }
+
+private:
+    TempFolder m_folder;
+};
+
+// Collects the sound lines of the run trace.
+class SoundTrace {
+public:
+    SoundTrace() {
+        m_id = engine::AddTraceListener([this](const std::string& line) {
+            if (auto at = line.find(" sound "); at != std::string::npos) {
+                m_paths.push_back(line.substr(at + 7));
+            }
+        });
+    }
+    ~SoundTrace() { engine::RemoveTraceListener(m_id); }
+    SoundTrace(const SoundTrace&) = delete;
+    SoundTrace& operator=(const SoundTrace&) = delete;
+    const std::vector<std::string>& Paths() const { return m_paths; }
+
+private:
+    int m_id = 0;
+    std::vector<std::string> m_paths;
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    ContentFolder content;
+    World world;
+    std::unique_ptr<AudioSystem> audio;
+    SoundTrace trace;
+
+    void SetUp() override {
+        content.Write("Sounds/blop.wav", Wav(0.5));
+        content.Write("Sounds/sparkle.wav", Wav(0.75, 22050, 2));
+        content.Write("Sounds/long.wav", Wav(2.0));
+        content.Write("Sounds/broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
+        world.Resources().SetRoot(content.Root());
+        audio = std::make_unique<AudioSystem>(world, Output());
+    }
+    void TearDown() override { audio.reset(); }
+    virtual AudioOutput Output() const { return AudioOutput::Silent; }
+
+    AudioSource& Source(const std::string& name = "Speaker") {
+        return world.CreateObject(name).AddComponent<AudioSource>();
+    }
+    // Runs headless frames until the source falls silent; returns the game time that took.
+    double SecondsUntilSilent(const AudioSource& source, double limit = 10) {
+        const double start = world.Time().now;
+        while (source.IsPlaying() && world.Time().now - start < limit) {
+            world.Frame(kFrame);
+        }
+        return world.Time().now - start;
+    }
+};
+
+// --- clip lengths -------------------------------------------------------------------------------
+
+struct LengthCase {
+    double seconds;
+    int rate;
+    int channels;
+    int bits;
+};
+
+class WavLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(WavLength, IsReadFromTheHeaders) {
+    const LengthCase& c = GetParam();
+    const auto bytes = Wav(c.seconds, c.rate, c.channels, c.bits);
+    const auto seconds = engine::ProbeClipSeconds(bytes);
+    ASSERT_TRUE(seconds.has_value());
+    EXPECT_NEAR(*seconds, c.seconds, 1.0 / c.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WavLength,
+                         ::testing::Values(LengthCase{0.5, 8000, 1, 16},
+                                           LengthCase{1.25, 44100, 2, 16},
+                                           LengthCase{0.1, 48000, 1, 8},
+                                           LengthCase{3.0, 22050, 2, 32}));
+
+TEST(ClipLength, OggVorbisIsTheLastGranuleOverTheRate) {
+    EXPECT_NEAR(engine::ProbeClipSeconds(OggVorbisHeaders(44100, 88200)).value(), 2.0, 1e-9);
+    EXPECT_NEAR(engine::ProbeClipSeconds(OggVorbisHeaders(22050, 11025)).value(), 0.5, 1e-9);
+}
+
+TEST(ClipLength, OtherBytesHaveNone) {
+    const std::vector<std::vector<unsigned char>> cases{
+        {}, {'R', 'I', 'F', 'F'}, {'O', 'g', 'g', 'S', 0}, {'I', 'D', '3', 4, 0, 0, 0}};
+    for (const auto& bytes : cases) {
+        EXPECT_FALSE(engine::ProbeClipSeconds(bytes).has_value()) << bytes.size() << " bytes";
+    }
+}
+
+// --- silent output: playing lasts the clip's length in game time -------------------------------
+
+TEST_F(AudioTest, PlayingLastsTheClipsLengthInGameTime) {
+    AudioSource& source = Source();
+    for (const auto& [path, seconds] :
+         std::vector<std::pair<std::string, double>>{{"Sounds/blop", 0.5}, {"Sounds/long", 2.0}}) {
+        source.SetClip(path);
+        ASSERT_NE(source.Clip(), nullptr) << path;
+        EXPECT_NEAR(source.Clip()->Seconds(), seconds, 1e-3);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        const double took = SecondsUntilSilent(source);
+        EXPECT_GE(took, seconds - 1e-6) << path;
+        EXPECT_LT(took, seconds + kFrame + 1e-6) << path;
+    }
+}
+
+TEST_F(AudioTest, EveryStartedClipIsTraced) {
+    AudioSource& bank = Source("Bank");
+    AudioSource& voice = Source("Voice");
+    bank.PlayOneShot(audio->Load("Sounds/blop"), 0.4f);
+    voice.SetClip("Sounds/long");
+    voice.Play();
+    bank.PlayOneShot(audio->Load("Sounds/sparkle"), 0.3f);
+    EXPECT_EQ(trace.Paths(),
+              (std::vector<std::string>{"Sounds/blop", "Sounds/long", "Sounds/sparkle"}));
+}
+
+TEST_F(AudioTest, ClipsAreCachedByTheirLookupKey) {
+    auto first = audio->Load("Sounds/blop");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(audio->Load("Sounds/blop"), first);
+    EXPECT_EQ(audio->Load("SOUNDS/Blop"), first);
+}
+
+// --- sources: overlap, replace, stop ------------------------------------------------------------
+
+class AudioBehaviour : public AudioTest, public ::testing::WithParamInterface<AudioOutput> {
+protected:
+    AudioOutput Output() const override { return GetParam(); }
+    void SetUp() override {
+        // SDL's dummy driver is a real mixer that sends its output nowhere.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        AudioTest::SetUp();
+        ASSERT_EQ(audio->HasDevice(), GetParam() == AudioOutput::Device);
+    }
+};
+
+TEST_P(AudioBehaviour, OneShotsOverlap) {
+    AudioSource& bank = Source();
+    bank.PlayOneShot(audio->Load("Sounds/long"), 0.4f);
+    bank.PlayOneShot(audio->Load("Sounds/long"), 0.8f);
+    bank.PlayOneShot(audio->Load("Sounds/sparkle"));
+    EXPECT_EQ(bank.SoundingCount(), 3);
+    EXPECT_TRUE(bank.IsPlaying());
+}
+
+TEST_P(AudioBehaviour, PlayReplacesTheSourcesOwnClipButNotItsOneShots) {
+    AudioSource& source = Source();
+    source.PlayOneShot(audio->Load("Sounds/long"));
+    source.SetClip("Sounds/long");
+    source.Play();
+    EXPECT_EQ(source.SoundingCount(), 2);
+    source.SetClip("Sounds/sparkle");
+    source.Play();
+    EXPECT_EQ(source.SoundingCount(), 2) << "the first own clip was cut off";
+    source.Stop();
+    EXPECT_EQ(source.SoundingCount(), 0);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_P(AudioBehaviour, AMissingOrDamagedClipPlaysNothing) {
+    engine::LogCapture log;
+    AudioSource& source = Source();
+    source.SetClip("Sounds/long");
+    source.Play();
+    for (const char* path : {"Sounds/nothing-here", "Sounds/broken"}) {
+        source.SetClip(path);
+        EXPECT_EQ(source.Clip(), nullptr) << path;
+        source.Play();
+        EXPECT_FALSE(source.IsPlaying()) << "wait until silent ends at once: " << path;
+        source.PlayOneShot(audio->Load(path));
+        EXPECT_EQ(source.SoundingCount(), 0) << path;
+    }
+    EXPECT_EQ(trace.Paths(), std::vector<std::string>{"Sounds/long"});
+    EXPECT_EQ(log.CountContaining("Sounds/broken"), 1);
+}
+
+TEST_P(AudioBehaviour, AFullMixerDropsTheNewEffectNeverTheNarration) {
+    AudioSource& bank = Source("Bank");
+    AudioSource& narration = Source("Narration");
+    narration.SetClip("Sounds/long");
+    narration.Play();
+    for (int i = 0; i < engine::kEffectChannels + 3; ++i) {
+        bank.PlayOneShot(audio->Load("Sounds/long"));
+    }
+    EXPECT_EQ(bank.SoundingCount(), engine::kEffectChannels);
+    EXPECT_TRUE(narration.IsPlaying());
+    narration.Play();
+    EXPECT_TRUE(narration.IsPlaying()) << "a replaced narration clip still finds its channel";
+}
+
+TEST_P(AudioBehaviour, ASourceFallsSilentWhenItsObjectIsDeactivated) {
+    AudioSource& source = Source();
+    source.SetClip("Sounds/long");
+    source.Play();
+    source.PlayOneShot(audio->Load("Sounds/long"));
+    source.Object().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "an inactive source plays nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioBehaviour,
+                         ::testing::Values(AudioOutput::Silent, AudioOutput::Device),
+                         [](const auto& info) {
+                             return info.param == AudioOutput::Device ? "Device" : "Silent";
+                         });
+
+TEST(AudioDevice, ThatDoesNotOpenLeavesOneInformationLineAndASilentRun) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::LogCapture log;
+    ContentFolder content;
+    content.Write("Sounds/blop.wav", Wav(0.5));
+    World world;
+    world.Resources().SetRoot(content.Root());
+    AudioSystem audio(world, AudioOutput::Device);
+    EXPECT_FALSE(audio.HasDevice());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
+
+    AudioSource& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.SetClip("Sounds/blop");
+    source.Play();
+    world.Advance(0.4);
+    EXPECT_TRUE(source.IsPlaying());
+    world.Advance(0.2);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioWithoutSystem, SourcesPlayNothing) {
+    World world;
+    AudioSource& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.SetClip("Sounds/blop");
+    source.Play();
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "engine/draw/animator.h"
+#include "engine/draw/image.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+AnimatorDef Face() {
+    AnimatorDef def;
+    def.stateParameter = "intExpression";
+    for (const char* name : {"calm", "smile", "wide"}) {
+        Sprite s = Sprite::Whole(Texture::Make(1, 1), name);
+        def.sprites.push_back(s);
+    }
+    def.states[1] = {{{0, "calm", Vec2{0, 0}, {}, {}}, {1, "", Vec2{0, 10}, {}, {}}}};
+    def.states[2] = {{{0, "smile", {}, {}, {}}, {0.5f, "wide", {}, {}, {}}, {1, "", {}, {}, {}}}};
+    return def;
+}
+
+class AnimatorTest : public testing::Test {
+protected:
+    AnimatorTest() {
+        face.SetLocalPosition({100, 100, 0});
+        face.AddComponent<Image>();
+        animator = &face.AddComponent<Animator>(Face());
+    }
+    void Run(double seconds) { world.Advance(seconds, 0.05f); }
+    std::string Shown() const { return face.GetComponent<Image>()->GetSprite().name; }
+
+    World world;
+    SceneObject& face = world.CreateObject("Face");
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, TheStateParameterPicksTheClip) {
+    animator->SetInteger("intExpression", 2);
+    Run(0.3);
+    EXPECT_EQ(Shown(), "smile");
+    Run(0.4);
+    EXPECT_EQ(Shown(), "wide");
+    EXPECT_EQ(animator->GetInteger("intExpression"), 2);
+    EXPECT_EQ(animator->GetInteger("never set"), 0);
+}
+
+TEST_F(AnimatorTest, OffsetsInterpolateFromWhereTheObjectRestedAndLoop) {
+    animator->SetInteger("intExpression", 1);
+    Run(0.5);
+    EXPECT_NEAR(face.LocalPosition().y, 105, 0.6);
+    Run(0.6); // past the end: looped to 0.1
+    EXPECT_NEAR(face.LocalPosition().y, 101, 0.6);
+    animator->SetInteger("intExpression", 2); // a clip that does not move: back at rest
+    Run(0.1);
+    EXPECT_EQ(face.LocalPosition(), (Vec3{100, 100, 0}));
+}
+
+TEST_F(AnimatorTest, SpeedZeroHoldsThePose) {
+    animator->SetInteger("intExpression", 1);
+    Run(0.5);
+    animator->SetSpeed(0);
+    const float held = face.LocalPosition().y;
+    Run(0.5);
+    EXPECT_EQ(face.LocalPosition().y, held);
+    EXPECT_EQ(animator->Speed(), 0);
+}
+
+} // namespace
+} // namespace engine

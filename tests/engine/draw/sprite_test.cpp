@@ -1,0 +1,89 @@
+#include "tests/support/run_helpers.h"
+
+#include "engine/scene/log.h"
+#include "engine/scene/resource_store.h"
+#include "engine/draw/sdl_handles.h"
+#include "engine/draw/sprite.h"
+
+#include <SDL_image.h>
+
+namespace engine {
+namespace {
+
+using testing_support::TempFolder;
+
+TEST(TextureTest, BlocksRoundTripWithTheBottomRowFirst) {
+    auto texture = Texture::Make(4, 3);
+    const std::vector<Pixel> block{{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}, {4, 0, 0, 255}};
+    texture->SetPixels(1, 0, 2, 2, block);
+    EXPECT_EQ(texture->GetPixels(1, 0, 2, 2), block);
+    EXPECT_EQ(texture->GetPixel(1, 0), block[0]); // bottom-left of the block
+    EXPECT_EQ(texture->GetPixel(2, 1), block[3]);
+    // Top-down storage: the bottom row is the last one.
+    EXPECT_EQ(texture->TopDownRows()[2 * 4 + 1], block[0]);
+    EXPECT_EQ(texture->GetPixel(9, 9), Pixel{});
+}
+
+TEST(TextureTest, WritesChangeTheVersionSoTheRendererReuploads) {
+    auto texture = Texture::Make(2, 2);
+    const auto before = texture->Version();
+    texture->SetPixel(0, 0, {9, 9, 9, 9});
+    EXPECT_NE(texture->Version(), before);
+}
+
+TEST(SheetTest, ParsesLinesAndSkipsCommentsAndBadOnes) {
+    LogCapture log;
+    const auto entries =
+        ParseSheet("# sprites\nsun 0 0 512 512\n\nbad 1 2\nmoon 512 0 512 256\n", "bodies.sheet");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "sun");
+    EXPECT_EQ(entries[1].topLeftOrigin, (Rect{512, 0, 512, 256}));
+    EXPECT_EQ(log.CountContaining("bodies.sheet:4:"), 1);
+}
+
+// A 4 x 4 picture: top half red, bottom half blue, written as a real PNG.
+void WritePicture(const std::filesystem::path& file) {
+    sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    auto* px = static_cast<Pixel*>(s->pixels);
+    for (int i = 0; i < 16; ++i) {
+        px[i] = i < 8 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255};
+    }
+    ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+}
+
+TEST(SheetTest, LoadsSpritesInIndexOrderWithRectanglesFlippedToBottomLeft) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Planets");
+    WritePicture(folder.Path() / "Planets/Pair.png");
+    folder.Write("Planets/Pair.sheet", "# name x y w h\ntop 0 0 4 2\nbottom 0 2 4 2\n");
+    ResourceStore store(folder.Path());
+    const auto sprites = LoadSpriteSheet(store, "planets/pair");
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0].name, "top");
+    EXPECT_EQ(sprites[0].rect, (Rect{0, 2, 4, 2}));
+    const Rect& r = sprites[1].rect;
+    EXPECT_EQ(sprites[1].texture->GetPixel(static_cast<int>(r.x), static_cast<int>(r.y)),
+              (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(sprites[0].texture, sprites[1].texture);
+    EXPECT_EQ(LoadSprite(store, "Planets/Pair").texture, sprites[0].texture) << "cached per file";
+}
+
+TEST(SheetTest, MissingPathsLoadNothingQuietly) {
+    TempFolder folder;
+    ResourceStore store(folder.Path());
+    LogCapture log;
+    EXPECT_FALSE(LoadSprite(store, "Items/none"));
+    EXPECT_TRUE(LoadSpriteSheet(store, "Planets/none").empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SpriteTest, CutFromATextureKeepsTheRectangleAndPivot) {
+    auto texture = Texture::Make(512, 512);
+    const Sprite piece = Sprite::FromTextureRect(texture, {188.8f, 256, 323.2f, 256}, {0.5f, 0.5f});
+    EXPECT_EQ(piece.rect, (Rect{188.8f, 256, 323.2f, 256}));
+    EXPECT_EQ(piece.pivot, (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(piece.texture, texture);
+}
+
+} // namespace
+} // namespace engine

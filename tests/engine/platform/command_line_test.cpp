@@ -1,0 +1,43 @@
+#include "engine/platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+using engine::CommandLineError;
+using engine::ParseCommandLine;
+using engine::RunOptions;
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryKindOfOption) {
+    auto parsed = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--trace",
+                                    "--seed", "7", "--data-dir", "/tmp/x", "--script", "a.txt"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+    const auto& o = std::get<RunOptions>(parsed);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_EQ(o.script, std::filesystem::path("a.txt"));
+}
+
+TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "ten"},       {{"--frames", "0"}, "0"},
+        {{"--seconds", "-1"}, "-1"},        {{"--seed", "1x"}, "1x"},
+        {{"--headless", "extra"}, "extra"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << c.mentions;
+        EXPECT_NE(std::get<CommandLineError>(parsed).message.find(c.mentions), std::string::npos)
+            << std::get<CommandLineError>(parsed).message;
+    }
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "engine/platform/data_folder.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+mode_t Mode(const std::filesystem::path& folder) {
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// Puts XDG_DATA_HOME and HOME back as they were.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : m_saved) {
+            if (value) {
+                ::setenv(name, value->c_str(), 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+    TempFolder temp;
+
+private:
+    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "HOME"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(DataFolderTest, MadePrivateUnderXdgDataHome) {
+    ::setenv("XDG_DATA_HOME", (temp.Path() / "xdg").c_str(), 1);
+    const auto folder = engine::PrivateDataFolder(std::nullopt);
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(*folder, temp.Path() / "xdg" / "little-orbit");
+    EXPECT_TRUE(std::filesystem::is_directory(*folder));
+    EXPECT_EQ(Mode(*folder), 0700u);
+}
+
+TEST_F(DataFolderTest, AnOverrideWinsAndARelativeXdgDataHomeIsIgnored) {
+    ::setenv("XDG_DATA_HOME", "relative/path", 1);
+    const auto overridden = engine::PrivateDataFolder(temp.Path() / "mine");
+    ASSERT_TRUE(overridden.has_value());
+    EXPECT_EQ(*overridden, temp.Path() / "mine");
+    EXPECT_EQ(Mode(*overridden), 0700u);
+    ::setenv("HOME", temp.Path().c_str(), 1);
+    EXPECT_EQ(engine::PrivateDataFolder(std::nullopt),
+              temp.Path() / ".local" / "share" / "little-orbit");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "tests/support/run_helpers.h"
+
+#include "engine/ui/button.h"
+#include "engine/draw/image.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/trace.h"
+
+namespace engine {
+namespace {
+
+using testing_support::RunResult;
+using testing_support::RunScene;
+using testing_support::TempFolder;
+
+// Traces "clock" once, when a second of game time has passed.
+class Clock : public Component {
+public:
+    void OnStep() override {
+        if (!m_told && GetWorld().Time().now >= 1.0) {
+            m_told = true;
+            Trace("event", "clock");
+        }
+    }
+
+private:
+    bool m_told = false;
+};
+
+// A button "Go" inside a panel; each click traces "go N" and, at the third, hides the panel.
+void ButtonScene(World& world) {
+    world.CreateObject("Clock").AddComponent<Clock>();
+    SceneObject& panel = world.CreateObject("Panel");
+    SceneObject& go = panel.CreateChild("Go");
+    go.SetLocalPosition({300, 200, 0});
+    ImageDef def;
+    def.size = {200, 100};
+    go.AddComponent<Image>(def);
+    go.AddComponent<Button>([count = 0, &panel]() mutable {
+        Trace("event", "go " + std::to_string(++count));
+        if (count == 3) {
+            panel.SetActive(false);
+        }
+    });
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    int exitCode;
+    const char* error; // part of stderr, "" for none
+};
+
+const ScriptCase kCases[] = {
+    {"tap_runs_the_handler", "tap Go\nexpect go 1\n", 0, ""},
+    {"tap_by_path", "# a comment\n\ntap Panel/Go\nexpect event go 1\n", 0, ""},
+    {"press_and_release", "press Go\nrelease Go\nexpect go 1\nquit\ntap Nowhere\n", 0, ""},
+    {"drag_off_is_no_click", "drag Go 1500 900 0.2\nframes 2\nexpect go\n", 1,
+     "script.txt:3: expected a trace line containing \"go\""},
+    {"expect_reads_only_new_lines", "tap Go\nexpect go 1\nwait 0.5\nexpect go 1\n", 1,
+     "script.txt:4:"},
+    {"hidden_object_is_not_found", "tap Go\ntap Go\ntap Go\ntap Go\n", 2,
+     "script.txt:4: no live object \"Go\""},
+    {"wait_short_of_the_clock", "wait 0.9\nexpect clock\n", 1, "script.txt:2:"},
+    {"wait_past_the_clock", "wait 1.1\nexpect clock\n", 0, ""},
+    {"frames_past_the_clock", "frames 61\nexpect clock\n", 0, ""},
+    {"unknown_command", "wait 1\nfly Go\n", 2, "script.txt:2: unknown command \"fly\""},
+    {"bad_number", "frames many\n", 2, "script.txt:1: \"many\" is not a number"},
+    {"missing_argument", "tap\n", 2, "script.txt:1: tap needs an argument"},
+};
+
+class ScriptTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptTest, EndsTheRunWithTheRightCodeAndMessage) {
+    TempFolder folder;
+    RunOptions options;
+    options.script = folder.Write("script.txt", GetParam().script);
+    options.frames = 600;
+    const RunResult result = RunScene(ButtonScene, options);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.errors;
+    EXPECT_NE(result.errors.find(GetParam().error), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptFileTest, AnUnreadableScriptIsExitTwo) {
+    TempFolder folder;
+    RunOptions options;
+    options.script = folder.Path() / "missing.txt";
+    const RunResult result = RunScene(ButtonScene, options);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find("missing.txt:0: cannot read the script"), std::string::npos);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,381 @@
+#include "MenuFixture.h"
+
+#include "engine/scene/random.h"
+#include "engine/scene/trace.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+/// Cases print as their names in test output.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// --- first and second start ------------------------------------------------------------------
+
+TEST_F(MenuTest, FirstStartWritesTheDefaultsAndCountsTheInformationPanel) {
+    StartMenu();
+    const gameDataSerialize saved = data.Saved();
+    gameDataSerialize expected = gameDataSerialize::FirstRunDefaults();
+    expected.intCategory = 2;
+    EXPECT_EQ(saved, expected);
+}
+
+TEST_F(MenuTest, FirstStartFadesTheInformationPanelInFromHalfASecond) {
+    StartMenu();
+    EXPECT_FALSE(Shown("GOFirstInfoPanel"));
+    driver->Seconds(0.45);
+    EXPECT_FALSE(Shown("GOFirstInfoPanel"));
+    driver->Seconds(0.1);
+    EXPECT_TRUE(Shown("GOFirstInfoPanel"));
+    EXPECT_GT(Alpha("GOFirstInfoPanel"), 0.0F);
+    EXPECT_LT(Alpha("GOFirstInfoPanel"), 1.0F);
+    driver->Seconds(0.4);
+    EXPECT_FLOAT_EQ(Alpha("GOFirstInfoPanel"), 1.0F);
+}
+
+TEST_F(MenuTest, SecondStartShowsNoInformationPanel) {
+    StartMenu();
+    Restart();
+    StartMenu();
+    driver->Seconds(2);
+    EXPECT_FALSE(Shown("GOFirstInfoPanel"));
+    EXPECT_EQ(data.Saved().intCategory, 2);
+}
+
+TEST_F(MenuTest, AnEarlierRunKeepsItsSettingsAtStart) {
+    gameDataSerialize earlier = gameDataSerialize::FirstRunDefaults();
+    earlier.strLanguage = "german";
+    earlier.boolHint = false;
+    earlier.intLevels = 9;
+    earlier.intCategory = 5;
+    data.Write(earlier);
+    StartMenu();
+    EXPECT_EQ(data.Saved(), earlier);
+}
+
+TEST_F(MenuTest, StartHidesGateParentAreaAndMoreAppsAndLeavesFadesAtZero) {
+    StartMenu();
+    for (const char* panel : {"GOGate", "GOParent", "GOFirstInfoPanel", "GOSettings", "GOLanguage",
+                              "GOParent/GOMoreAppPanel"}) {
+        EXPECT_FALSE(Shown(panel)) << panel;
+    }
+    for (const char* panel : {"GOSettings", "GOLanguage", "GOFirstInfoPanel"}) {
+        EXPECT_EQ(Alpha(panel), 0.0F) << panel;
+    }
+}
+
+// --- fades -----------------------------------------------------------------------------------
+
+TEST_F(MenuTest, SettingsFadeInAndOutTakeTheirTimes) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnSettings");
+    EXPECT_TRUE(Shown("GOSettings"));
+    // The click lands in the tap's last frame, where the fade makes its first step at once.
+    EXPECT_NEAR(Alpha("GOSettings"), kFrame / MainMenuController::kFadeInSeconds, 1e-5);
+    driver->Seconds(0.35);
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+
+    driver->Tap("GOSettings/BtnSettingsExit");
+    EXPECT_TRUE(Shown("GOSettings"));
+    driver->Seconds(0.12);
+    EXPECT_TRUE(Shown("GOSettings"));
+    driver->Seconds(0.05);
+    EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_EQ(Alpha("GOSettings"), 0.0F);
+}
+
+TEST_F(MenuTest, OpeningAndAtOnceClosingRunsBothFadesTogether) {
+    StartLaterRun();
+    Menu().btnClickedSettings();
+    Menu().btnClickedSettingsExit();
+    driver->Frames(3);
+    EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_TRUE(Menu().CRTFadeIn.IsRunning());
+    driver->Seconds(0.4);
+    EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+}
+
+TEST_F(MenuTest, AFadeInStopsOnlyThePreviousFadeIn) {
+    StartLaterRun();
+    Menu().btnClickedSettings();
+    const engine::SequenceHandle first = Menu().CRTFadeIn;
+    Menu().btnClickedSelectLanguageExit();
+    const engine::SequenceHandle fadeOut = Menu().CRTFadeOut;
+    Menu().btnClickedSelectLanguage();
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_TRUE(fadeOut.IsRunning());
+    EXPECT_TRUE(Menu().CRTFadeIn.IsRunning());
+}
+
+// --- back key --------------------------------------------------------------------------------
+
+struct BackCase {
+    const char* name;
+    std::vector<const char*> open;                   // panels shown before the presses
+    std::vector<std::vector<const char*>> stillOpen; // after each closing press
+};
+
+class BackKey : public MenuTest, public ::testing::WithParamInterface<BackCase> {};
+
+// Each press closes the first open panel in the order parent, gate, language, settings,
+// first-information; then one press arms and the next quits.
+TEST_P(BackKey, ClosesOnePanelPerPressThenArmsThenQuits) {
+    StartLaterRun();
+    for (const char* panel : GetParam().open) {
+        driver->Object(panel).SetActive(true);
+    }
+    for (const auto& expected : GetParam().stillOpen) {
+        driver->Press("back");
+        driver->Frames(1);
+        for (const char* panel :
+             {"GOParent", "GOGate", "GOLanguage", "GOSettings", "GOFirstInfoPanel"}) {
+            const bool shouldShow = std::find_if(expected.begin(), expected.end(), [&](auto* p) {
+                                        return std::string_view(p) == panel;
+                                    }) != expected.end();
+            EXPECT_EQ(Shown(panel), shouldShow) << panel;
+        }
+        EXPECT_EQ(Menu().intQuitCount, 0);
+        EXPECT_FALSE(driver->world.QuitRequested());
+    }
+    driver->Press("back");
+    EXPECT_EQ(Menu().intQuitCount, 1);
+    EXPECT_FALSE(driver->world.QuitRequested());
+    driver->Press("back");
+    EXPECT_TRUE(driver->world.QuitRequested());
+    EXPECT_EQ(driver->world.ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, BackKey,
+    ::testing::Values(
+        BackCase{"NothingOpen", {}, {}},
+        BackCase{"LanguageOverSettings", {"GOSettings", "GOLanguage"}, {{"GOSettings"}, {}}},
+        BackCase{"EveryPanel",
+                 {"GOFirstInfoPanel", "GOSettings", "GOLanguage", "GOGate", "GOParent"},
+                 {{"GOFirstInfoPanel", "GOSettings", "GOLanguage", "GOGate"},
+                  {"GOFirstInfoPanel", "GOSettings", "GOLanguage"},
+                  {"GOFirstInfoPanel", "GOSettings"},
+                  {"GOFirstInfoPanel"},
+                  {}}},
+        BackCase{"MoreAppsTakesNoPart", {"GOParent/GOMoreAppPanel"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, APanelOpenedBetweenPressesDisarmsTheQuit) {
+    StartLaterRun();
+    driver->Press("back");
+    EXPECT_EQ(Menu().intQuitCount, 1);
+    driver->Object("GOSettings").SetActive(true);
+    driver->Press("back");
+    EXPECT_FALSE(Shown("GOSettings"));
+    driver->Press("back");
+    EXPECT_FALSE(driver->world.QuitRequested());
+}
+
+TEST_F(MenuTest, APanelClosedByTheBackKeyKeepsItsAlphaAndShowsAtOnceAgain) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnSettings");
+    driver->Seconds(0.5);
+    driver->Press("back");
+    driver->Frames(1);
+    EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+    driver->Tap("MainMenu/BtnSettings");
+    EXPECT_TRUE(Shown("GOSettings"));
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+}
+
+TEST_F(MenuTest, ChoosingABodyOrTheTitleScreenDisarmsTheQuit) {
+    StartLaterRun();
+    driver->Press("back");
+    Menu().btnClickedEnter();
+    EXPECT_EQ(Menu().intQuitCount, 0);
+}
+
+// --- gate ------------------------------------------------------------------------------------
+
+TEST(NumberWords, DigitsHaveTheirWordsAndAnythingElseIsZero) {
+    engine::LogCapture log;
+    const std::vector<std::pair<int, std::string>> cases{
+        {0, "zero"}, {1, "one"},   {2, "two"},   {3, "three"}, {4, "four"},  {5, "five"},
+        {6, "six"},  {7, "seven"}, {8, "eight"}, {9, "nine"},  {-1, "zero"}, {10, "zero"}};
+    for (const auto& [digit, word] : cases) {
+        EXPECT_EQ(MainMenuController::intNumbertoStringNo(digit), word) << digit;
+    }
+    EXPECT_EQ(log.Count("Incorrect intelligence level."), 2);
+}
+
+TEST_F(MenuTest, EveryPressOfTheParentButtonDrawsFreshDigitsFromZeroToEight) {
+    StartLaterRun();
+    engine::SeedRandom(7);
+    std::vector<int> seen(10, 0);
+    for (int i = 0; i < 300; ++i) {
+        Menu().intParentLockSequence = 1;
+        Menu().btnClickParentView();
+        const auto [first, second] = Menu().intParentLockArray;
+        ASSERT_GE(first, 0);
+        ASSERT_LE(first, 8);
+        ASSERT_GE(second, 0);
+        ASSERT_LE(second, 8);
+        ++seen[first];
+        ++seen[second];
+        EXPECT_EQ(Menu().intParentLockSequence, 0);
+        EXPECT_EQ(Menu().txtNumberCombination->Text(),
+                  std::string(MainMenuController::kNumberWords[first]) + " & " +
+                      std::string(MainMenuController::kNumberWords[second]));
+    }
+    EXPECT_EQ(seen[9], 0);
+    for (int digit = 0; digit <= 8; ++digit) {
+        EXPECT_GT(seen[digit], 0) << digit;
+    }
+}
+
+struct GateCase {
+    const char* name;
+    std::array<int, 2> digits;
+    std::vector<int> presses;
+    bool opens;
+    int progress; // digits entered correctly afterwards
+};
+
+class Gate : public MenuTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(Gate, OpensTheParentAreaOnlyForBothDigitsInOrder) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnParent");
+    ASSERT_TRUE(Shown("GOGate"));
+    Menu().intParentLockArray = GetParam().digits;
+    for (int digit : GetParam().presses) {
+        driver->Tap("GOGate/Digit" + std::to_string(digit));
+    }
+    EXPECT_EQ(Shown("GOParent"), GetParam().opens);
+    EXPECT_EQ(Shown("GOGate"), !GetParam().opens);
+    EXPECT_EQ(Menu().intParentLockSequence, GetParam().progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, Gate,
+    ::testing::Values(GateCase{"RightDigits", {3, 7}, {3, 7}, true, 0},
+                      GateCase{"WrongFirst", {3, 7}, {5}, false, 0},
+                      GateCase{"WrongFirstThenRight", {3, 7}, {7, 3, 7}, true, 0},
+                      GateCase{"WrongSecondKeepsProgress", {3, 7}, {3, 5}, false, 1},
+                      GateCase{"WrongBetween", {3, 7}, {3, 9, 7}, true, 0},
+                      GateCase{"ReversedOrder", {3, 7}, {7, 3}, false, 1},
+                      GateCase{"EqualDigits", {4, 4}, {4, 4}, true, 0},
+                      GateCase{"NineIsAlwaysWrong", {0, 8}, {9, 9}, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, ExitingTheGateOrTheParentAreaHidesBoth) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnParent");
+    driver->Tap("GOGate/BtnExitGate");
+    EXPECT_FALSE(Shown("GOGate"));
+    EXPECT_FALSE(Shown("GOParent"));
+    driver->Tap("MainMenu/BtnParent");
+    Menu().intParentLockArray = {1, 2};
+    driver->Tap("GOGate/Digit1");
+    driver->Tap("GOGate/Digit2");
+    ASSERT_TRUE(Shown("GOParent"));
+    driver->Tap("GOParent/BtnExitParentView");
+    EXPECT_FALSE(Shown("GOGate"));
+    EXPECT_FALSE(Shown("GOParent"));
+}
+
+// --- the parent area's links -----------------------------------------------------------------
+
+class ParentArea : public MenuTest {
+protected:
+    ParentArea() {
+        m_listener = engine::AddTraceListener([this](const std::string& line) {
+            if (line.find(" url ") != std::string::npos) {
+                urls.push_back(line.substr(line.find(" url ") + 5));
+            }
+        });
+        StartLaterRun();
+        driver->Tap("MainMenu/BtnParent");
+        Menu().intParentLockArray = {6, 0};
+        driver->Tap("GOGate/Digit6");
+        driver->Tap("GOGate/Digit0");
+    }
+    ~ParentArea() override { engine::RemoveTraceListener(m_listener); }
+
+    std::vector<std::string> urls;
+
+private:
+    int m_listener = 0;
+};
+
+TEST_F(ParentArea, PrivacyPolicyOpensItsAddress) {
+    driver->Tap("GOParent/BtnPrivacyPolicy");
+    EXPECT_EQ(urls, std::vector<std::string>{kTestLinks.privacyPolicy});
+}
+
+TEST_F(ParentArea, MoreAppsShowsThePanelWithTheStoreLink) {
+    driver->Tap("GOParent/BtnMoreApps");
+    EXPECT_TRUE(Shown("GOParent/GOMoreAppPanel"));
+    driver->Tap("GOParent/GOMoreAppPanel/BtnAppStore");
+    EXPECT_EQ(urls, std::vector<std::string>{kTestLinks.moreApps});
+    driver->Tap("GOParent/GOMoreAppPanel/BtnMoreAppsClose");
+    EXPECT_FALSE(Shown("GOParent/GOMoreAppPanel"));
+}
+
+TEST_F(MenuTest, EveryLinkOutOfTheAppSitsBehindTheGate) {
+    StartLaterRun();
+    const engine::SceneObject& parentArea = driver->Object("GOParent");
+    for (const char* link : {"GOParent/BtnPrivacyPolicy", "GOParent/GOMoreAppPanel/BtnAppStore"}) {
+        EXPECT_TRUE(driver->Object(link).IsDescendantOf(parentArea)) << link;
+    }
+}
+
+// --- choosing a body -------------------------------------------------------------------------
+
+struct BodyButton {
+    const char* name;
+    int number;
+};
+
+class BodyChoice : public MenuTest, public ::testing::WithParamInterface<BodyButton> {};
+
+TEST_P(BodyChoice, StoresTheBodyAndOpensTheGame) {
+    StartLaterRun();
+    driver->Press("back");
+    driver->Tap(std::string("MainMenu/") + GetParam().name);
+    EXPECT_EQ(driver->world.SceneName(), "Game");
+    EXPECT_EQ(data.Saved().intLevels, GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, BodyChoice,
+                         ::testing::Values(BodyButton{"SolarSystem", 0}, BodyButton{"Sun", 1},
+                                           BodyButton{"Mercury", 2}, BodyButton{"Venus", 3},
+                                           BodyButton{"Earth", 4}, BodyButton{"Mars", 5},
+                                           BodyButton{"Jupiter", 6}, BodyButton{"Saturn", 7},
+                                           BodyButton{"Uranus", 8}, BodyButton{"Neptune", 9},
+                                           BodyButton{"Pluto", 10}, BodyButton{"Moon", 11},
+                                           BodyButton{"Comet", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, EnterOpensTheTitleScreenWhosePlayButtonComesBack) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnEnter");
+    EXPECT_EQ(driver->world.SceneName(), "Main");
+    driver->Tap("Main/BtnPlay");
+    EXPECT_EQ(driver->world.SceneName(), "MainMenu");
+}
+
+TEST_F(MenuTest, BackOnTheTitleScreenReturnsToTheMenu) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnEnter");
+    driver->Press("back");
+    driver->Frames(1);
+    EXPECT_EQ(driver->world.SceneName(), "MainMenu");
+    EXPECT_FALSE(driver->world.QuitRequested());
+}
+
+} // namespace
