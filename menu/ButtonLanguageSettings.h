@@ -1,9 +1,9 @@
 #pragma once
 // The menu's flag button: shows the flag of the chosen language.
 
+#include "engine/draw/image.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/draw/image.h"
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include "core/HelperData.h"
 
+#include "engine/platform/platform.h"
 #include "engine/scene/input.h"
 #include "engine/scene/log.h"
-#include "engine/platform/platform.h"
 #include "engine/scene/random.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"

@@ -6,12 +6,12 @@
 // Fades run on this component, not on the panels, so a fade-in of a panel that a fade-out has
 // just hidden goes on raising its alpha; the two kinds keep separate handles for that reason.
 
-#include "engine/scene/component.h"
 #include "engine/draw/fade_group.h"
+#include "engine/draw/text_label.h"
+#include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/sequence.h"
-#include "engine/draw/text_label.h"
 
 #include <array>
 #include <map>

@@ -2,13 +2,13 @@
 // Small builders for the menu's scenes: pictures, buttons, labels, panels, and the services
 // every scene carries. Positions and sizes are canvas pixels (1920 x 1080, origin bottom-left).
 
-#include "engine/ui/button.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/text_label.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
 #include "engine/scene/scene_object.h"
-#include "engine/draw/sprite.h"
-#include "engine/draw/text_label.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 
 #include <functional>
 #include <string>

@@ -6,10 +6,10 @@
 #include "menu/ButtonLanguage.h"
 #include "menu/ButtonLanguageSettings.h"
 
+#include "engine/draw/text_label.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/sequence.h"
-#include "engine/draw/text_label.h"
 
 #include <array>
 #include <string_view>

@@ -10,9 +10,9 @@
 // Only the channels a clip animates are written; animate the transform of a child object
 // rather than one that the game also moves or tweens.
 
-#include "engine/scene/component.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/sprite.h"
+#include "engine/scene/component.h"
 
 #include <map>
 #include <optional>

@@ -2,8 +2,8 @@
 // Fade groups: an alpha over an object and everything below it, and whether that part of the
 // scene takes the pointer.
 
-#include "engine/scene/component.h"
 #include "engine/draw/drawable.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/draw/font_library.h"
 
+#include "engine/draw/sdl_handles.h"
 #include "engine/scene/log.h"
 #include "engine/scene/resource_store.h"
-#include "engine/draw/sdl_handles.h"
 
 #include <array>
 #include <map>

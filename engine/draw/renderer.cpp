@@ -2,10 +2,10 @@
 
 #include "engine/draw/drawable.h"
 #include "engine/draw/fade_group.h"
-#include "engine/scene/log.h"
-#include "engine/scene/scene_object.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
+#include "engine/scene/log.h"
+#include "engine/scene/scene_object.h"
 
 #include <SDL_image.h>
 

@@ -7,8 +7,8 @@
 // top-left corner and y down (as image editors show them). A sheet without its .sheet file is
 // one sprite, the whole picture. Loaded textures are kept per file for the life of the process.
 
-#include "engine/scene/math.h"
 #include "engine/draw/texture.h"
+#include "engine/scene/math.h"
 
 #include <memory>
 #include <optional>

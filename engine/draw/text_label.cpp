@@ -1,9 +1,9 @@
 #include "engine/draw/text_label.h"
 
 #include "engine/draw/font_library.h"
-#include "engine/scene/scene_object.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 #include <algorithm>

@@ -1,16 +1,16 @@
 #include "engine/examples/demo_scene.h"
 
-#include "engine/draw/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/ui/button.h"
+#include "engine/draw/animator.h"
 #include "engine/draw/fade_group.h"
 #include "engine/draw/image.h"
 #include "engine/draw/particle_emitter.h"
+#include "engine/draw/text_label.h"
 #include "engine/physics/physics_body.h"
 #include "engine/scene/scene_object.h"
-#include "engine/draw/text_label.h"
 #include "engine/scene/trace.h"
+#include "engine/ui/button.h"
 
 #include <cmath>
 

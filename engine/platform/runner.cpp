@@ -1,18 +1,18 @@
 #include "engine/platform/runner.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/platform/data_folder.h"
-#include "engine/scene/log.h"
-#include "engine/physics/physics_stage.h"
-#include "engine/platform/platform.h"
-#include "engine/ui/pointer_input.h"
-#include "engine/scene/random.h"
 #include "engine/draw/renderer.h"
+#include "engine/draw/sdl_handles.h"
+#include "engine/physics/physics_stage.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/script_player.h"
 #include "engine/platform/sdl_events.h"
-#include "engine/draw/sdl_handles.h"
+#include "engine/scene/log.h"
+#include "engine/scene/random.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
+#include "engine/ui/pointer_input.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
 #include "engine/platform/script_player.h"
 
-#include "engine/ui/pointer_input.h"
 #include "engine/draw/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
+#include "engine/ui/pointer_input.h"
 
 #include <algorithm>
 #include <array>

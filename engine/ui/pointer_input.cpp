@@ -1,9 +1,9 @@
 #include "engine/ui/pointer_input.h"
 
-#include "engine/ui/button.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/fade_group.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
 
 #include <cmath>
 #include <utility>

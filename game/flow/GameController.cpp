@@ -2,10 +2,10 @@
 
 #include "core/HelperData.h"
 
+#include "engine/draw/sprite.h"
 #include "engine/scene/input.h"
 #include "engine/scene/log.h"
 #include "engine/scene/math.h"
-#include "engine/draw/sprite.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 

@@ -12,10 +12,10 @@
 
 #include "core/EventManager.h"
 
-#include "engine/scene/component.h"
 #include "engine/draw/fade_group.h"
-#include "engine/scene/handle.h"
 #include "engine/draw/image.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 #include "engine/scene/math.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/sequence.h"

@@ -4,11 +4,11 @@
 
 #include "core/SceneServices.h"
 
-#include "engine/ui/button.h"
 #include "engine/draw/fade_group.h"
 #include "engine/draw/image.h"
-#include "engine/physics/physics_body.h"
 #include "engine/draw/sprite.h"
+#include "engine/physics/physics_body.h"
+#include "engine/ui/button.h"
 
 #include <array>
 #include <string>

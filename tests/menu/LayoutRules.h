@@ -5,11 +5,11 @@
 // (it is fitted into the window, and backgrounds cover what lies beyond), so one canvas layout
 // serves every shape.
 
-#include "engine/ui/button.h"
 #include "engine/draw/canvas_view.h"
 #include "engine/draw/drawable.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "engine/draw/drawable.h"
 #include "engine/scene/input.h"
 #include "engine/scene/log.h"
-#include "engine/ui/pointer_input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/pointer_input.h"
 
 #include <gtest/gtest.h>
 

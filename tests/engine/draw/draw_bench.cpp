@@ -2,8 +2,8 @@
 // Not tests: they print figures for the reader.
 #include "engine/draw/image.h"
 #include "engine/draw/renderer.h"
-#include "engine/scene/scene_object.h"
 #include "engine/draw/text_label.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 #include <benchmark/benchmark.h>

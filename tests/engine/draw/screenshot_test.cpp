@@ -2,8 +2,8 @@
 
 #include "engine/draw/fade_group.h"
 #include "engine/draw/image.h"
-#include "engine/scene/scene_object.h"
 #include "engine/draw/texture.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 #include <span>

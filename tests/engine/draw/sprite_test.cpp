@@ -1,9 +1,9 @@
 #include "tests/support/run_helpers.h"
 
-#include "engine/scene/log.h"
-#include "engine/scene/resource_store.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/sprite.h"
+#include "engine/scene/log.h"
+#include "engine/scene/resource_store.h"
 
 #include <SDL_image.h>
 

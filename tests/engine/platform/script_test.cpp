@@ -1,9 +1,9 @@
 #include "tests/support/run_helpers.h"
 
-#include "engine/ui/button.h"
 #include "engine/draw/image.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/trace.h"
+#include "engine/ui/button.h"
 
 namespace engine {
 namespace {

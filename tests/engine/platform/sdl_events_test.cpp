@@ -1,6 +1,6 @@
+#include "engine/platform/sdl_events.h"
 #include "engine/scene/input.h"
 #include "engine/ui/pointer_input.h"
-#include "engine/platform/sdl_events.h"
 #include "tests/engine/ui/pointer_recorder.h"
 
 #include <SDL.h>

@@ -2,12 +2,12 @@
 // A component that writes down the pointer hooks it receives, and a world with the input
 // stage in place, for the pointer tests.
 
-#include "engine/ui/button.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/image.h"
-#include "engine/ui/pointer_input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/pointer_input.h"
 
 #include <string>
 #include <vector>
