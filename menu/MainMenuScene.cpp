@@ -1,9 +1,11 @@
 #include "menu/MainMenuScene.h"
 
+#include "core/Canvas.h"
 #include "menu/ButtonLanguage.h"
 #include "menu/ButtonLanguageSettings.h"
 #include "menu/MainMenuController.h"
-#include "menu/MenuWidgets.h"
+
+#include "engine/ui/scene_kit.h"
 #include "menu/SettingsController.h"
 
 #include "core/SceneServices.h"
@@ -15,6 +17,8 @@
 #include <string_view>
 
 namespace menu {
+
+using namespace engine::kit;
 namespace {
 
 constexpr std::string_view kBodySheet = "Planets/planets2048";

@@ -1,11 +1,15 @@
 #include "menu/MainScene.h"
 
+#include "core/Canvas.h"
 #include "menu/MainTitleController.h"
-#include "menu/MenuWidgets.h"
+
+#include "engine/ui/scene_kit.h"
 
 #include "core/SceneServices.h"
 
 namespace menu {
+
+using namespace engine::kit;
 
 void BuildMainScene(engine::World& world) {
     SceneServices::AddTo(world);

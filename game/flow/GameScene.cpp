@@ -2,6 +2,7 @@
 
 #include "game/flow/GameController.h"
 
+#include "core/Canvas.h"
 #include "core/SceneServices.h"
 
 #include "engine/draw/fade_group.h"
@@ -9,6 +10,7 @@
 #include "engine/draw/sprite.h"
 #include "engine/physics/physics_body.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scene_kit.h"
 
 #include <array>
 #include <string>
@@ -17,7 +19,8 @@
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kCanvas{1920, 1080};
+using namespace engine::kit;
+
 constexpr engine::Vec3 kBodyCentre{960, 540, 0};
 constexpr engine::Vec2 kBody{520, 520};
 // Props dropped within this radius of the body's centre land on it.
@@ -56,27 +59,8 @@ struct Scene {
     GameController& controller;
 };
 
-engine::Image& AddImage(engine::SceneObject& object, engine::World& world, std::string_view picture,
-                        engine::Vec2 size, bool takesPointer = false) {
-    engine::ImageDef def;
-    def.sprite = engine::LoadSprite(world.Resources(), picture);
-    def.size = size;
-    def.preserveAspect = true;
-    def.raycastTarget = takesPointer;
-    return object.AddComponent<engine::Image>(def);
-}
-
-engine::SceneObject& AddChild(engine::SceneObject& parent, std::string name, engine::Vec3 at) {
-    engine::SceneObject& child = parent.CreateChild(std::move(name));
-    child.SetLocalPosition(at);
-    return child;
-}
-
 void AddBackground(Scene& s) {
-    engine::SceneObject& background = s.world.CreateObject("Background");
-    background.SetLocalPosition({kCanvas.x / 2, kCanvas.y / 2, 0});
-    engine::Image& image = AddImage(background, s.world, "Backgrounds/game", kCanvas);
-    image.SetFillsWindow(true);
+    engine::kit::AddBackground(s.world, "Backgrounds/game");
 }
 
 void AddEye(Scene& s, engine::SceneObject& face, std::string eye, std::string pupil,
@@ -108,20 +92,14 @@ void AddBody(Scene& s) {
     c.GOPupilR = face.FindPath("GOEyeR/GOPupilR");
 }
 
-engine::SceneObject& AddPanel(Scene& s, std::string name, bool active) {
-    engine::SceneObject& panel = s.world.CreateObject(std::move(name));
-    panel.SetActive(active);
-    return panel;
-}
-
 // Stage components hook into these; the anagram's tiles and slots note their places in their
 // first frame, so its panel is created active.
 void AddStagePanels(Scene& s) {
     GameController& c = s.controller;
-    c.GOPuzzlePanel = &AddPanel(s, "GOPuzzlePanel", false);
-    c.GOPropsPanel = &AddPanel(s, "GOPropsPanel", false);
-    c.GOAnagramPanel = &AddPanel(s, "GOAnagramPanel", true);
-    c.GOPlanetInfoPanel = &AddPanel(s, "GOPlanetInfoPanel", false);
+    c.GOPuzzlePanel = &AddRootPanel(s.world, "GOPuzzlePanel", false);
+    c.GOPropsPanel = &AddRootPanel(s.world, "GOPropsPanel", false);
+    c.GOAnagramPanel = &AddRootPanel(s.world, "GOAnagramPanel", true);
+    c.GOPlanetInfoPanel = &AddRootPanel(s.world, "GOPlanetInfoPanel", false);
 }
 
 void AddWinningPanel(Scene& s) {
