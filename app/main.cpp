@@ -5,6 +5,7 @@
 #include "menu/MainScene.h"
 
 #include "core/Constants.h"
+#include "core/HelperData.h"
 
 #include "engine/platform/runner.h"
 #include "engine/scene/world.h"
@@ -18,8 +19,12 @@ void RegisterScenes(engine::World& world) {
 }
 
 // Letters shown in capitals or with accents find the clips cooked under their plain names.
+// Saves killed half-way leave temporary files that nothing else would ever remove.
 void PrepareWorld(engine::World& world) {
     Constants::InstallResourceNameHook(world.Resources());
+    if (!world.DataFolder().empty()) {
+        HelperData::RemoveLeftoverTemporaries(world.DataFolder());
+    }
 }
 
 } // namespace

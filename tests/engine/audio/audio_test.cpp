@@ -31,9 +31,10 @@ using engine::World;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Wider than 8 bytes pads with zeros (a value has no bytes past its eighth).
 void PutLittle(std::vector<unsigned char>& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) {
-        out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xff));
+        out.push_back(i < 8 ? static_cast<unsigned char>((value >> (8 * i)) & 0xff) : 0);
     }
 }
 
@@ -199,6 +200,35 @@ TEST(ClipLength, OtherBytesHaveNone) {
         EXPECT_FALSE(engine::ProbeClipSeconds(bytes).has_value()) << bytes.size() << " bytes";
     }
 }
+
+// A file cut short anywhere is read within its bytes (the sanitizer build checks that) and has
+// no length while its first header is incomplete.
+struct CutCase {
+    const char* label;
+    std::vector<unsigned char> whole;
+    std::size_t firstHeaderBytes;
+};
+
+class ClipCutShort : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(ClipCutShort, HasNoLengthUntilItsFirstHeaderIsWhole) {
+    const CutCase& c = GetParam();
+    ASSERT_TRUE(engine::ProbeClipSeconds(c.whole).has_value());
+    for (std::size_t n = 0; n < c.whole.size(); ++n) {
+        const std::vector<unsigned char> cut(c.whole.begin(), c.whole.begin() + n);
+        const auto seconds = engine::ProbeClipSeconds(cut);
+        if (n < c.firstHeaderBytes) {
+            EXPECT_FALSE(seconds.has_value()) << "cut at " << n;
+        } else if (seconds) {
+            EXPECT_GE(*seconds, 0.0) << "cut at " << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipCutShort,
+                         ::testing::Values(CutCase{"OggVorbis", OggVorbisHeaders(44100, 88200), 27},
+                                           CutCase{"Wav", Wav(0.01), 44}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // --- silent output: playing lasts the clip's length in game time -------------------------------
 
