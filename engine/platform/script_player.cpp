@@ -9,30 +9,39 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 namespace {
 
-// Verb, then the argument counts it accepts; -1 takes the rest of the line as one text.
+// What a numeric argument may hold. "nan", "inf" and negative times would stall or rewind a
+// run, and a frame count is whole.
+enum class NumberKind { Coordinate, Seconds, FrameCount };
+
+// Verb, the argument counts it accepts (-1: the rest of the line is one text), and the kinds
+// of its numeric arguments counted from the end of the line.
 struct VerbRule {
     std::string_view verb;
     int minArgs;
     int maxArgs;
+    std::array<NumberKind, 3> trailingNumbers;
+    int trailingNumberCount;
 };
+using K = NumberKind;
 constexpr std::array<VerbRule, 11> kVerbs{{
-    {"wait", 1, 1},
-    {"frames", 1, 1},
-    {"tap", -1, -1},
-    {"press", -1, -1},
-    {"release", -1, -1},
-    {"drag", 3, 4},
-    {"pointer", 2, 2},
-    {"key", 1, 1},
-    {"screenshot", -1, -1},
-    {"expect", -1, -1},
-    {"quit", 0, 0},
+    {"wait", 1, 1, {K::Seconds}, 1},
+    {"frames", 1, 1, {K::FrameCount}, 1},
+    {"tap", -1, -1, {}, 0},
+    {"press", -1, -1, {}, 0},
+    {"release", -1, -1, {}, 0},
+    {"drag", 3, 4, {K::Coordinate, K::Coordinate, K::Seconds}, 3},
+    {"pointer", 2, 2, {K::Coordinate, K::Coordinate}, 2},
+    {"key", 1, 1, {}, 0},
+    {"screenshot", -1, -1, {}, 0},
+    {"expect", -1, -1, {}, 0},
+    {"quit", 0, 0, {}, 0},
 }};
 
 std::optional<float> Number(const std::string& text) {
@@ -42,6 +51,39 @@ std::optional<float> Number(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+// The largest frame count a script may ask for: a day of frames at 60 a second.
+constexpr long long kMostFrames = 24LL * 3600 * 60;
+
+std::optional<long long> FrameCount(const std::string& text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kMostFrames) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Returns the reason a numeric argument is wrong, or "".
+std::string CheckNumber(const std::string& text, NumberKind kind) {
+    const std::optional<float> value = Number(text);
+    if (!value) {
+        return "\"" + text + "\" is not a number";
+    }
+    if (kind == NumberKind::FrameCount) {
+        return FrameCount(text) ? ""
+                                : "\"" + text + "\" is not a whole number of frames from 1 to " +
+                                      std::to_string(kMostFrames);
+    }
+    if (!std::isfinite(*value)) {
+        return "\"" + text + "\" is not a finite number";
+    }
+    if (kind == NumberKind::Seconds && *value < 0) {
+        return "\"" + text + "\" seconds is less than zero";
+    }
+    return "";
 }
 
 std::string Trim(std::string text) {
@@ -64,12 +106,15 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     if (count < rule->minArgs || count > rule->maxArgs) {
         return "wrong number of arguments for " + command.verb;
     }
-    const bool numeric =
-        command.verb == "wait" || command.verb == "frames" || command.verb == "pointer";
-    const std::size_t firstNumber = command.verb == "drag" ? 1 + (count == 3 ? 1 : 0) : 0;
-    for (std::size_t i = firstNumber; i < command.args.size(); ++i) {
-        if ((numeric || command.verb == "drag") && !Number(command.args[i])) {
-            return "\"" + command.args[i] + "\" is not a number";
+    // "drag NAME TO_NAME SECS" has only its time as a number.
+    const int numbers = command.verb == "drag" && count == 3 ? 1 : rule->trailingNumberCount;
+    for (int i = 0; i < numbers; ++i) {
+        const auto kind =
+            rule->trailingNumbers[static_cast<std::size_t>(rule->trailingNumberCount - 1 - i)];
+        const std::string reason =
+            CheckNumber(command.args[static_cast<std::size_t>(count - 1 - i)], kind);
+        if (!reason.empty()) {
+            return reason;
         }
     }
     return "";
@@ -134,14 +179,29 @@ ScriptPlayer::~ScriptPlayer() {
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file,
                                                  ScriptFailure& failure) {
-    std::ifstream in(file);
-    if (!in) {
-        failure = {2, file.string() + ":0: cannot read the script"};
+    const auto refuse = [&](const std::string& reason) {
+        failure = {2, file.string() + ":0: " + reason};
         return nullptr;
+    };
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return refuse("is a folder, not a script file");
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), failure);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return refuse("cannot read the script");
+    }
+    // One byte more than allowed tells an overlong script from one of exactly the limit.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return refuse("cannot read the script");
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        return refuse("longer than " + std::to_string(kMaxScriptBytes) + " bytes, not a script");
+    }
+    return Parse(text, file.string(), failure);
 }
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, std::string sourceName,
@@ -253,7 +313,7 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
         return false;
     }
     if (c.verb == "frames") {
-        running().endFrame = world.Time().frame + static_cast<long long>(*Number(c.args[0]));
+        running().endFrame = world.Time().frame + *FrameCount(c.args[0]);
         return false;
     }
     if (c.verb == "tap" || c.verb == "press" || c.verb == "release") {

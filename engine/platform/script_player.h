@@ -16,10 +16,11 @@
 //   # ...                   a comment
 //
 // NAME is a path from a root ("GOPuzzlePanel/Piece1") or the name of any live object; it must
-// be live when the command runs. Positions are canvas pixels, origin bottom-left, y up. Pointer
-// commands go through the input stage like a finger. A bad script (unreadable, unknown command,
-// bad arguments, missing object) ends the run with exit code 2 and "file:line: reason"; a failed
-// expect ends it with exit code 1.
+// be live when the command runs. Positions are canvas pixels, origin bottom-left, y up; they are
+// finite numbers. SECONDS are finite and not negative; N is a whole number from 1. Pointer
+// commands go through the input stage like a finger. A bad script (unreadable, a folder, unknown
+// command, bad arguments, missing object) ends the run with exit code 2 and "file:line: reason";
+// a failed expect ends it with exit code 1.
 
 #include "engine/scene/math.h"
 
@@ -44,6 +45,9 @@ struct ScriptFailure {
 /// Plays a script, a little before each frame.
 class ScriptPlayer {
 public:
+    /// Longer files are refused unread; a long soak script is a few hundred kilobytes.
+    static constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
+
     /// One parsed line.
     struct Command {
         int line = 0;
