@@ -1,12 +1,12 @@
 #pragma once
-// The game binary's main loop: reads the command line, sets up the world and runs frames.
+// The game binary's entry: reads the command line, sets up the world and hands it to a back end.
 //
-// Windowed: an SDL window (resizable, high-density aware, --fullscreen or F11) and renderer
-// (vsync; --software for SDL's software renderer); frames take the measured time, paced by
-// vsync or, failing that, by sleeping up to the target frame rate. Headless (--headless): no
-// window and no display needed; frames of a fixed 1/60 s run as fast as they can, and drawing
-// happens in memory only for screenshots. Both take --script and --screenshot; URLs are opened
-// only in windowed runs.
+// Windowed (platform/sdl/): an SDL window (resizable, high-density aware, --fullscreen or F11)
+// and renderer (vsync; --software for SDL's software renderer); frames take the measured time,
+// paced by vsync or, failing that, by sleeping up to the target frame rate. Headless
+// (--headless, platform/headless/): no window and no display needed; frames of a fixed 1/60 s
+// run as fast as they can, and drawing happens in memory only for screenshots. Both take
+// --script and --screenshot; URLs are opened only in windowed runs.
 
 #include "engine/platform/command_line.h"
 

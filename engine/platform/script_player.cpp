@@ -120,12 +120,8 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     return "";
 }
 
-bool IsLive(const SceneObject& object) {
-    return object.ActiveInHierarchy() && !object.IsDestroyPending();
-}
-
 SceneObject* FindLiveByName(SceneObject& object, const std::string& name) {
-    if (!IsLive(object)) {
+    if (!object.IsLive()) {
         return nullptr;
     }
     if (object.Name() == name) {
@@ -142,7 +138,7 @@ SceneObject* FindLiveByName(SceneObject& object, const std::string& name) {
 SceneObject* Resolve(const World& world, const std::string& name) {
     if (name.find('/') != std::string::npos) {
         SceneObject* found = world.FindPath(name);
-        return found && IsLive(*found) ? found : nullptr;
+        return found && found->IsLive() ? found : nullptr;
     }
     for (SceneObject* root : world.Roots()) {
         if (SceneObject* found = FindLiveByName(*root, name)) {

@@ -171,7 +171,7 @@ private:
 
 template <class T> T* World::FindActive() const {
     for (Component* component : m_components) {
-        if (component->IsActive() && !component->Object().IsDestroyPending()) {
+        if (component->IsActive() && component->Object().IsLive()) {
             if (auto* typed = dynamic_cast<T*>(component)) {
                 return typed;
             }
@@ -183,7 +183,7 @@ template <class T> T* World::FindActive() const {
 template <class T> std::vector<T*> World::FindAllActive() const {
     std::vector<T*> found;
     for (Component* component : m_components) {
-        if (component->IsActive() && !component->Object().IsDestroyPending()) {
+        if (component->IsActive() && component->Object().IsLive()) {
             if (auto* typed = dynamic_cast<T*>(component)) {
                 found.push_back(typed);
             }
