@@ -20,13 +20,16 @@ namespace {
 // run, and a frame count is whole.
 enum class NumberKind { Coordinate, Seconds, FrameCount };
 
+// The verbs that name objects, which "maybe" may go before.
+constexpr std::array<std::string_view, 4> kObjectVerbs{"tap", "press", "release", "drag"};
+
 // Verb, the argument counts it accepts (-1: the rest of the line is one text), and the kinds
 // of its numeric arguments counted from the end of the line.
 struct VerbRule {
     std::string_view verb;
     int minArgs;
     int maxArgs;
-    std::array<NumberKind, 3> trailingNumbers;
+    std::array<NumberKind, 5> trailingNumbers;
     int trailingNumberCount;
 };
 using K = NumberKind;
@@ -36,7 +39,7 @@ constexpr std::array<VerbRule, 11> kVerbs{{
     {"tap", -1, -1, {}, 0},
     {"press", -1, -1, {}, 0},
     {"release", -1, -1, {}, 0},
-    {"drag", 3, 4, {K::Coordinate, K::Coordinate, K::Seconds}, 3},
+    {"drag", 3, 5, {K::Coordinate, K::Coordinate, K::Coordinate, K::Coordinate, K::Seconds}, 5},
     {"pointer", 2, 2, {K::Coordinate, K::Coordinate}, 2},
     {"key", 1, 1, {}, 0},
     {"screenshot", -1, -1, {}, 0},
@@ -100,14 +103,18 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
         return "unknown command \"" + command.verb + "\"";
     }
     const int count = static_cast<int>(command.args.size());
+    if (command.optional &&
+        std::find(kObjectVerbs.begin(), kObjectVerbs.end(), command.verb) == kObjectVerbs.end()) {
+        return "maybe goes only before tap, press, release or drag";
+    }
     if (rule->minArgs < 0) {
         return command.rest.empty() ? command.verb + " needs an argument" : "";
     }
     if (count < rule->minArgs || count > rule->maxArgs) {
         return "wrong number of arguments for " + command.verb;
     }
-    // "drag NAME TO_NAME SECS" has only its time as a number.
-    const int numbers = command.verb == "drag" && count == 3 ? 1 : rule->trailingNumberCount;
+    // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS.
+    const int numbers = command.verb == "drag" ? 2 * count - 5 : rule->trailingNumberCount;
     for (int i = 0; i < numbers; ++i) {
         const auto kind =
             rule->trailingNumbers[static_cast<std::size_t>(rule->trailingNumberCount - 1 - i)];
@@ -148,6 +155,35 @@ SceneObject* Resolve(const World& world, const std::string& name) {
     return nullptr;
 }
 
+Vec2 Point(const std::string& x, const std::string& y) {
+    return {*Number(x), *Number(y)};
+}
+
+// Where a drag starts and ends, from objects or canvas points; false when an object is not live.
+template <class FindObject>
+bool DragEnds(const ScriptPlayer::Command& c, Vec2& from, Vec2& to, FindObject&& object) {
+    const auto& a = c.args;
+    if (a.size() == 5) {
+        from = Point(a[0], a[1]);
+        to = Point(a[2], a[3]);
+        return true;
+    }
+    SceneObject* start = object(a[0]);
+    if (!start) {
+        return false;
+    }
+    from = DrawnCentre(*start);
+    if (a.size() == 4) {
+        to = Point(a[1], a[2]);
+        return true;
+    }
+    SceneObject* end = object(a[1]);
+    if (!end) {
+        return false;
+    }
+    to = DrawnCentre(*end);
+    return true;
+}
 } // namespace
 
 // A command that spans frames.
@@ -214,6 +250,11 @@ std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, std::
         command.line = number;
         std::istringstream words(line);
         words >> command.verb;
+        if (command.verb == "maybe") {
+            command.optional = true;
+            line = Trim(line.substr(command.verb.size()));
+            words >> command.verb;
+        }
         for (std::string word; words >> word;) {
             command.args.push_back(word);
         }
@@ -291,9 +332,10 @@ bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
 // Returns true when the command is over and the next may start in this frame.
 bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
                          Renderer* renderer) {
+    // A "maybe" command whose object is not live is skipped, and the next one starts now.
     auto object = [&](const std::string& name) -> SceneObject* {
         SceneObject* found = Resolve(world, name);
-        if (!found) {
+        if (!found && !c.optional) {
             Fail(c, 2, "no live object \"" + name + "\"");
         }
         return found;
@@ -315,7 +357,7 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
     if (c.verb == "tap" || c.verb == "press" || c.verb == "release") {
         SceneObject* target = object(c.rest);
         if (!target) {
-            return false;
+            return c.optional;
         }
         const Vec2 at = DrawnCentre(*target);
         pointer.Queue(c.verb == "release" ? PointerAction::Up : PointerAction::Down, at);
@@ -325,14 +367,11 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
         return false;
     }
     if (c.verb == "drag") {
-        SceneObject* from = object(c.args[0]);
-        SceneObject* to = c.args.size() == 3 ? object(c.args[1]) : from;
-        if (!from || !to) {
-            return false;
-        }
         Running& r = running();
-        r.from = DrawnCentre(*from);
-        r.to = c.args.size() == 3 ? DrawnCentre(*to) : Vec2{*Number(c.args[1]), *Number(c.args[2])};
+        if (!DragEnds(c, r.from, r.to, object)) {
+            m_running.reset();
+            return c.optional;
+        }
         r.seconds = *Number(c.args.back());
         pointer.Queue(PointerAction::Down, r.from);
         return false;

@@ -8,11 +8,14 @@
 //   release NAME            pointer up on the object
 //   drag NAME TO_NAME SECS  press on one object, move to another over SECS, release there
 //   drag NAME X Y SECS      the same to a canvas point
+//   drag X Y TO_X TO_Y SECS the same from one canvas point to another
 //   pointer X Y             move the pointer to a canvas point
 //   key NAME                a key ("back", "a", "7") down for one frame
 //   screenshot FILE.png     write the canvas as it is now
 //   expect TEXT             fail unless a trace line holding TEXT came since the last expect
 //   quit                    end the run (the run also ends after the last command)
+//   maybe tap NAME ...      tap, press, release or drag, skipped when an object it names is
+//                           not live (for random sessions that cannot know what is on screen)
 //   # ...                   a comment
 //
 // NAME is a path from a root ("GOPuzzlePanel/Piece1") or the name of any live object; it must
@@ -54,6 +57,7 @@ public:
         std::string verb;
         std::vector<std::string> args;
         std::string rest;
+        bool optional = false; ///< written "maybe VERB ...": skipped when its object is not live
     };
 
     /// Reads and checks a script file.

@@ -83,6 +83,15 @@ const ScriptCase kCases[] = {
     {"drag_to_infinity", "drag Go inf 10 0.2\n", 2, "script.txt:1: \"inf\" is not a finite number"},
     {"pointer_nan", "pointer 10 -nan\n", 2, "script.txt:1: \"-nan\" is not a finite number"},
     {"pointer_negative_is_a_place", "pointer -10 -20\n", 0, ""},
+    {"maybe_skips_what_is_not_live",
+     "maybe tap Nowhere\nmaybe drag Go Nowhere 0.1\ntap Go\nexpect go 1\n", 0, ""},
+    {"maybe_runs_what_is_live", "maybe tap Go\nexpect go 1\n", 0, ""},
+    {"maybe_only_before_object_verbs", "maybe wait 1\n", 2,
+     "script.txt:1: maybe goes only before tap, press, release or drag"},
+    {"drag_from_point_to_point", "drag 300 200 300 200 0.1\nexpect go 1\n", 0, ""},
+    {"drag_from_point_to_nan", "drag 300 200 nan 210 0.1\n", 2,
+     "script.txt:1: \"nan\" is not a finite number"},
+    {"drag_with_six_arguments", "drag 1 2 3 4 5 6\n", 2, "wrong number of arguments for drag"},
 };
 
 class ScriptTest : public testing::TestWithParam<ScriptCase> {};
