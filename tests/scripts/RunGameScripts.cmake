@@ -39,6 +39,30 @@ elseif(CASE STREQUAL "gate")
 elseif(CASE STREQUAL "language")
     run_script("${SCRIPTS}/language_pick.txt" 0 "Language Clicked")
     run_script("${SCRIPTS}/language_check.txt" 0 "scene MainMenu")
+elseif(CASE STREQUAL "soak")
+    foreach(run_seed 101 202 303)
+        set(script "${WORK}/soak-${run_seed}.txt")
+        execute_process(
+            COMMAND "${PYTHON}" "${SCRIPTS}/soak_session.py" --seed ${run_seed}
+                    --seconds ${SOAK_SECONDS}
+            OUTPUT_FILE "${script}" RESULT_VARIABLE made)
+        if(NOT made EQUAL 0)
+            message(FATAL_ERROR "soak_session.py failed for seed ${run_seed}")
+        endif()
+        execute_process(
+            COMMAND "${GAME}" --headless --trace --seed ${run_seed} --data-dir "${data}"
+                    --script "${script}" --seconds ${SOAK_SECONDS}
+            RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+        if(NOT code STREQUAL "0")
+            message(FATAL_ERROR "${script}: exit code ${code}, expected 0\n${err}")
+        endif()
+        if(out MATCHES "[0-9] quit " OR NOT out MATCHES "scene Game")
+            message(FATAL_ERROR "${script}: the session quit early or never reached a body\n${out}")
+        endif()
+        if(err MATCHES "Sanitizer|runtime error")
+            message(FATAL_ERROR "${script}: sanitizer report\n${err}")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "back-quit")
     run_script("${SCRIPTS}/back_quit.txt" 0 "quit 0")
 else()
