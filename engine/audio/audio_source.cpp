@@ -43,8 +43,11 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
+    if (!clip || !IsActive()) {
+        return;
+    }
     AudioSystem* system = RequiredSystem();
-    if (!system || !clip || !IsActive()) {
+    if (!system) {
         return;
     }
     std::erase_if(m_oneShots, [system](const Voice& v) { return !system->IsSounding(v); });
