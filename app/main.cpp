@@ -4,7 +4,7 @@
 #include "menu/MainMenuScene.h"
 #include "menu/MainScene.h"
 
-#include "core/Constants.h"
+#include "core/Canvas.h"
 #include "core/HelperData.h"
 
 #include "engine/platform/runner.h"
@@ -18,10 +18,8 @@ void RegisterScenes(engine::World& world) {
     game::RegisterGameScene(world);
 }
 
-// Letters shown in capitals or with accents find the clips cooked under their plain names.
 // Saves killed half-way leave temporary files that nothing else would ever remove.
 void PrepareWorld(engine::World& world) {
-    Constants::InstallResourceNameHook(world.Resources());
     if (!world.DataFolder().empty()) {
         HelperData::RemoveLeftoverTemporaries(world.DataFolder());
     }
@@ -34,6 +32,9 @@ int main(int argc, char** argv) {
     game.registerScenes = RegisterScenes;
     game.prepareWorld = PrepareWorld;
     game.firstScene = "MainMenu";
+    game.name = "little-orbit";
+    game.title = "Little Orbit";
+    game.canvas = kCanvas;
     game.defaultContentDir = LO_CONTENT_DIR;
     return engine::RunMain(argc, argv, game);
 }

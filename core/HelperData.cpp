@@ -6,7 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
-engine::Handle<HelperData> HelperData::data;
+ServiceView<HelperData> HelperData::data;
 
 HelperData::HelperData() {
     SetOrder(kCreationOrder);
@@ -17,11 +17,7 @@ HelperData::HelperData() {
 }
 
 void HelperData::OnCreated() {
-    if (data && data.Get() != this) {
-        Object().Destroy();
-        return;
-    }
-    data = this;
+    SceneService<HelperData>::Register(*this);
 }
 
 std::string HelperData::SavePath() const {

@@ -3,6 +3,7 @@
 // change notification: a writer changes a field and calls Save at once, and a reader calls
 // Load right before it reads.
 
+#include "core/SceneService.h"
 #include "core/gameDataSerialize.h"
 
 #include "engine/scene/component.h"
@@ -18,7 +19,11 @@ class HelperData : public engine::Component {
 public:
     /// The store's creation order, set by its constructor: others read data in their own
     /// creation step (the sound bank does), so the store registers before them.
-    static constexpr int kCreationOrder = -200;
+    static constexpr int kCreationOrder = kServiceOrder::Settings;
+
+    static constexpr std::string_view kServiceName = "the settings store (HelperData)";
+    static constexpr std::string_view kServiceHint =
+        "add SceneServices::AddTo(world) at the start of the scene's builder";
 
     HelperData();
 
@@ -33,8 +38,13 @@ public:
     bool boolNarration = true;              ///< the anagram speaks its letters and word
     bool boolCapsOn = true;                 ///< names spelled in capitals
 
-    /// The registered store, or none; a store whose object was destroyed reads as none.
-    static engine::Handle<HelperData> data;
+    /// The registered store of the current world, or none; a store whose object was destroyed
+    /// reads as none.
+    static ServiceView<HelperData> data;
+    /// The store of asker's world; none, and one error line saying how to add it, when missing.
+    static HelperData* Require(const engine::Component& asker) {
+        return SceneService<HelperData>::Require(asker);
+    }
 
     /// Replaces every field with the save file's values. A missing file changes nothing. A
     /// file that cannot be read changes nothing either, stays where it is (Save leaves it

@@ -41,7 +41,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
 }
 
 int RunMain(int argc, char** argv, const GameDefinition& game) {
-    const std::string program = argc > 0 ? argv[0] : "little-orbit";
+    const std::string program = argc > 0 ? argv[0] : game.name;
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     auto parsed = ParseCommandLine(args);
     if (auto* error = std::get_if<CommandLineError>(&parsed)) {

@@ -9,6 +9,7 @@
 // --script and --screenshot; URLs are opened only in windowed runs.
 
 #include "engine/platform/command_line.h"
+#include "engine/scene/math.h"
 
 #include <filesystem>
 #include <functional>
@@ -28,8 +29,13 @@ struct GameDefinition {
     std::string firstScene;
     /// The cooked content folder used when --content is not given.
     std::filesystem::path defaultContentDir;
+    /// The game's short name: its private data folder's name and the program's name in the
+    /// usage text when the command line has none. The fallback is only for the engine's demo.
+    std::string name = "engine-game";
     /// The window's title.
-    std::string title = "Little Orbit";
+    std::string title = "Engine game";
+    /// The canvas the game draws on, in pixels: the world's screen size.
+    Vec2 canvas = kDefaultCanvas;
 };
 
 /// Runs the game with parsed options; returns the process exit code.

@@ -36,7 +36,8 @@ int Session::Finish() {
 }
 
 void SetUpWorld(World& world, const RunOptions& options, const GameDefinition& game) {
-    if (auto folder = PrivateDataFolder(options.dataDir)) {
+    world.SetScreenSize(game.canvas);
+    if (auto folder = PrivateDataFolder(options.dataDir, game.name)) {
         world.SetDataFolder(*folder);
     }
     world.Resources().SetRoot(options.contentDir ? *options.contentDir : game.defaultContentDir);
