@@ -7,6 +7,7 @@
 #include "core/Canvas.h"
 #include "core/HelperData.h"
 
+#include "engine/draw/font_library.h"
 #include "engine/platform/runner.h"
 #include "engine/scene/world.h"
 
@@ -25,6 +26,15 @@ void PrepareWorld(engine::World& world) {
     }
 }
 
+// Without its fonts and the menu's pictures the game would start on an empty screen.
+std::vector<engine::RequiredResource> RequiredContent() {
+    std::vector<engine::RequiredResource> required = engine::FontResources();
+    for (engine::RequiredResource& picture : menu::MenuPictures()) {
+        required.push_back(std::move(picture));
+    }
+    return required;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +45,8 @@ int main(int argc, char** argv) {
     game.name = "little-orbit";
     game.title = "Little Orbit";
     game.canvas = kCanvas;
-    game.defaultContentDir = LO_CONTENT_DIR;
+    game.contentEnvironment = "LITTLE_ORBIT_CONTENT";
+    game.contentBesideProgram = {LO_CONTENT_FROM_PROGRAM, LO_INSTALLED_CONTENT_FROM_PROGRAM};
+    game.requiredContent = RequiredContent();
     return engine::RunMain(argc, argv, game);
 }

@@ -18,6 +18,11 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     if (options.seed) {
         SeedRandom(*options.seed);
     }
+    // Before the sound device opens, so that the reason is the only thing printed.
+    if (!options.headless && !FindsADisplay()) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
+        return 2;
+    }
     World world;
     // Physics and sound last the whole run and are in place before the first scene is built.
     PhysicsStage physics(world);
@@ -31,7 +36,10 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
             return failure.exitCode;
         }
     }
-    SetUpWorld(world, options, game);
+    if (const auto refused = SetUpWorld(world, options, game)) {
+        std::fprintf(stderr, "%s: %s\n", game.name.c_str(), refused->c_str());
+        return 2;
+    }
     world.SetInputStage(&session.pointer);
     world.LoadSceneNow(options.scene ? *options.scene : game.firstScene);
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);
