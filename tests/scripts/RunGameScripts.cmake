@@ -39,6 +39,51 @@ elseif(CASE STREQUAL "gate")
 elseif(CASE STREQUAL "language")
     run_script("${SCRIPTS}/language_pick.txt" 0 "Language Clicked")
     run_script("${SCRIPTS}/language_check.txt" 0 "scene MainMenu")
+elseif(CASE STREQUAL "bad-input")
+    # Each start the game cannot make: exit code 2, one line on stderr naming the reason, and
+    # never a hang (every run has a time limit).
+    file(MAKE_DIRECTORY "${WORK}/empty" "${WORK}/script-folder")
+    file(WRITE "${WORK}/not-a-folder" "x")
+    file(WRITE "${WORK}/wait-nan.txt" "wait nan\n")
+    file(WRITE "${WORK}/frames-fraction.txt" "frames 1.5\n")
+    set(env_unset --unset=LITTLE_ORBIT_CONTENT)
+    set(cases
+        "--content|${WORK}/nowhere|--headless|=: no such folder"
+        "--content|${WORK}/empty|--headless|=no game content in ${WORK}/empty"
+        "LITTLE_ORBIT_CONTENT=${WORK}/empty|--headless|=named by LITTLE_ORBIT_CONTENT"
+        "--scene|Bogus|--headless|=--scene Bogus: no such scene"
+        "--script|${WORK}/script-folder|--headless|=is a folder, not a script file"
+        "--script|${WORK}/wait-nan.txt|--headless|=\"nan\" is not a finite number"
+        "--script|${WORK}/frames-fraction.txt|--headless|=\"1.5\" is not a whole number"
+        "--data-dir|${WORK}/not-a-folder|--headless|=cannot keep the save file there"
+        "NO_DISPLAY|--frames|2|=no display found")
+    foreach(entry IN LISTS cases)
+        string(REGEX REPLACE "\\|=.*" "" arguments "${entry}")
+        string(REGEX REPLACE ".*\\|=" "" expected "${entry}")
+        string(REPLACE "|" ";" arguments "${arguments}")
+        set(env ${env_unset})
+        list(GET arguments 0 first)
+        if(first MATCHES "^LITTLE_ORBIT_CONTENT=")
+            set(env "${first}")
+            list(REMOVE_AT arguments 0)
+        elseif(first STREQUAL "NO_DISPLAY")
+            set(env ${env_unset} --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER)
+            list(REMOVE_AT arguments 0)
+        endif()
+        if(NOT arguments MATCHES "--data-dir")
+            list(APPEND arguments --data-dir "${data}")
+        endif()
+        execute_process(
+            COMMAND "${CMAKE_COMMAND}" -E env ${env} "${GAME}" ${arguments}
+            RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+        string(FIND "${err}" "${expected}" at)
+        if(NOT code STREQUAL "2" OR at EQUAL -1)
+            message(FATAL_ERROR "${entry}: exit code ${code}, expected 2 and '${expected}'\n${err}")
+        endif()
+        if(err MATCHES "Sanitizer|runtime error")
+            message(FATAL_ERROR "${entry}: sanitizer report\n${err}")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "soak")
     foreach(run_seed 101 202 303)
         set(script "${WORK}/soak-${run_seed}.txt")
