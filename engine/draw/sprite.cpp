@@ -83,6 +83,9 @@ std::set<std::string>& ReportedMissing() {
 } // namespace
 
 std::shared_ptr<Texture> LoadTexture(const ResourceStore& store, std::string_view path) {
+    if (path.empty()) {
+        return nullptr; // asked for no picture at all
+    }
     const auto file = store.Find(path, kPictureExtensions);
     if (!file) {
         if (!store.Root().empty() &&

@@ -22,6 +22,24 @@ function(run_script script expected_code pattern)
     set(last_output "${out}" PARENT_SCOPE)
 endfunction()
 
+# Runs the game with arguments; fails unless the exit code is expected and stdout or stderr
+# matches pattern ("" for any).
+function(run_game expected_code pattern)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                    TIMEOUT 60)
+    if(NOT code STREQUAL "${expected_code}")
+        message(FATAL_ERROR "${ARGN}: exit code ${code}, expected ${expected_code}\n${out}\n${err}")
+    endif()
+    if(NOT "${out}${err}" MATCHES "${pattern}")
+        message(FATAL_ERROR "${ARGN}: the output lacks '${pattern}'\n${out}\n${err}")
+    endif()
+    if(err MATCHES "Sanitizer|runtime error")
+        message(FATAL_ERROR "${ARGN}: sanitizer report\n${err}")
+    endif()
+    set(last_output "${out}" PARENT_SCOPE)
+    set(last_errors "${err}" PARENT_SCOPE)
+endfunction()
+
 if(CASE STREQUAL "first-start")
     run_script("${SCRIPTS}/first_start.txt" 0 "scene Game")
     run_script("${SCRIPTS}/second_start.txt" 0 "scene Game")
@@ -84,6 +102,45 @@ elseif(CASE STREQUAL "bad-input")
             message(FATAL_ERROR "${entry}: sanitizer report\n${err}")
         endif()
     endforeach()
+elseif(CASE STREQUAL "content")
+    # The installed tree finds its content beside the binary, also once moved as a whole; a
+    # binary without its tree says where it looked.
+    unset(ENV{LITTLE_ORBIT_CONTENT})
+    execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${WORK}/prefix"
+                    RESULT_VARIABLE code OUTPUT_QUIET)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "cmake --install failed")
+    endif()
+    file(RENAME "${WORK}/prefix" "${WORK}/moved")
+    get_filename_component(name "${GAME}" NAME)
+    set(installed "${WORK}/moved/bin/${name}")
+    run_game(0 "" "${installed}" --headless --frames 5 --data-dir "${data}")
+    file(MAKE_DIRECTORY "${WORK}/lonely/bin")
+    file(COPY "${installed}" DESTINATION "${WORK}/lonely/bin")
+    run_game(2 "no game content found \\(looked in [^)]*lonely"
+             "${WORK}/lonely/bin/${name}" --headless --frames 5 --data-dir "${data}")
+
+    # One missing clip, one clip of five bytes and one missing picture: the game plays on and
+    # says so once per path. A save killed half-way leaves a temporary file, cleared at start.
+    file(COPY "${WORK}/moved/share/little-orbit/" DESTINATION "${WORK}/partial")
+    file(REMOVE "${WORK}/partial/Sounds/blop.wav" "${WORK}/partial/UI/button_parent.png")
+    file(WRITE "${WORK}/partial/Sounds/oofast.wav" "OggS")
+    set(data "${WORK}/visit-data")
+    file(WRITE "${data}/datafiles.dat.tmp-Ab12Cd" "half a save")
+    file(WRITE "${WORK}/visit.txt" "wait 1\ntap BtnCloseFirstInfo\nwait 0.5\ntap Mercury\nwait 2\nkey back\nwait 1\ntap Venus\nwait 2\n")
+    run_game(0 "scene Game" "${GAME}" --headless --trace --content "${WORK}/partial"
+             --data-dir "${data}" --script "${WORK}/visit.txt")
+    foreach(line "No audio clip Sounds/blop in" "Cannot read the audio clip Sounds/oofast"
+                 "No picture UI/button_parent in" "Removed a temporary save file")
+        string(REGEX MATCHALL "${line}" found "${last_errors}")
+        list(LENGTH found count)
+        if(NOT count EQUAL 1)
+            message(FATAL_ERROR "'${line}' came ${count} times, expected once\n${last_output}${last_errors}")
+        endif()
+    endforeach()
+    if(EXISTS "${data}/datafiles.dat.tmp-Ab12Cd")
+        message(FATAL_ERROR "the leftover temporary file is still there")
+    endif()
 elseif(CASE STREQUAL "soak")
     foreach(run_seed 101 202 303)
         set(script "${WORK}/soak-${run_seed}.txt")

@@ -81,9 +81,11 @@ TEST(SheetTest, MissingPathsLoadNothingWithOneLineEach) {
     EXPECT_EQ(log.Lines()[1].text, "No picture Planets/none in " + folder.Path().string());
 }
 
-TEST(SheetTest, WithoutAContentFolderNothingIsMissing) {
+TEST(SheetTest, WithoutAContentFolderOrWithoutAPathNothingIsMissing) {
+    TempFolder folder;
     LogCapture log;
     EXPECT_FALSE(LoadSprite(ResourceStore(), "Items/none"));
+    EXPECT_FALSE(LoadSprite(ResourceStore(folder.Path()), ""));
     EXPECT_TRUE(log.Lines().empty());
 }
 
