@@ -106,13 +106,28 @@ TEST_F(MenuTest, OpeningAndAtOnceClosingRunsBothFadesTogether) {
 TEST_F(MenuTest, AFadeInStopsOnlyThePreviousFadeIn) {
     StartLaterRun();
     Menu().btnClickedSettings();
-    const engine::SequenceHandle first = Menu().CRTFadeIn;
+    const engine::TweenHandle first = Menu().CRTFadeIn;
     Menu().btnClickedSelectLanguageExit();
-    const engine::SequenceHandle fadeOut = Menu().CRTFadeOut;
+    const engine::TweenHandle fadeOut = Menu().CRTFadeOut;
     Menu().btnClickedSelectLanguage();
     EXPECT_FALSE(first.IsRunning());
     EXPECT_TRUE(fadeOut.IsRunning());
     EXPECT_TRUE(Menu().CRTFadeIn.IsRunning());
+}
+
+// The welcome panel's delayed fade-in replaces the settings panel's, which then ends fully shown
+// rather than half transparent.
+TEST_F(MenuTest, AFadeInReplacedByTheWelcomePanelsEndsFullyShown) {
+    StartMenu();
+    driver->Seconds(0.3);
+    driver->Tap("MainMenu/BtnSettings");
+    driver->Seconds(0.25);
+    ASSERT_TRUE(Shown("GOFirstInfoPanel"));
+    EXPECT_TRUE(Shown("GOSettings"));
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+    driver->Seconds(1);
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+    EXPECT_FLOAT_EQ(Alpha("GOFirstInfoPanel"), 1.0F);
 }
 
 // --- back key --------------------------------------------------------------------------------
@@ -265,8 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GateCase{"RightDigits", {3, 7}, {3, 7}, true, 0},
                       GateCase{"WrongFirst", {3, 7}, {5}, false, 0},
                       GateCase{"WrongFirstThenRight", {3, 7}, {7, 3, 7}, true, 0},
-                      GateCase{"WrongSecondKeepsProgress", {3, 7}, {3, 5}, false, 1},
-                      GateCase{"WrongBetween", {3, 7}, {3, 9, 7}, true, 0},
+                      GateCase{"WrongSecondStartsOver", {3, 7}, {3, 5}, false, 0},
+                      GateCase{"WrongBetweenNeedsTheFirstAgain", {3, 7}, {3, 9, 7}, false, 0},
+                      GateCase{"WrongBetweenThenBothAgain", {3, 7}, {3, 9, 3, 7}, true, 0},
+                      GateCase{"EqualDigitsWrongBetween", {4, 4}, {4, 1, 4}, false, 1},
                       GateCase{"ReversedOrder", {3, 7}, {7, 3}, false, 1},
                       GateCase{"EqualDigits", {4, 4}, {4, 4}, true, 0},
                       GateCase{"NineIsAlwaysWrong", {0, 8}, {9, 9}, false, 0}),
