@@ -219,15 +219,20 @@ struct StoredLanguage {
 class StartLanguage : public SettingsWithFlags,
                       public ::testing::WithParamInterface<StoredLanguage> {};
 
+// The flag button has its picture from the scene's first frame, before the panel sets itself up.
 TEST_P(StartLanguage, StartChecksTheStoredLanguageWithoutSaving) {
     gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
     record.strLanguage = GetParam().key;
-    StartWith(record);
-    EXPECT_EQ(CheckedButton(), GetParam().checked);
-    EXPECT_EQ(static_cast<bool>(Flag()), GetParam().hasFlag);
-    if (GetParam().hasFlag) {
-        EXPECT_EQ(Flag().texture, FlagPicture(*GetParam().key));
+    data.Write(record);
+    driver->world.LoadSceneNow("MainMenu");
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(static_cast<bool>(Flag()), GetParam().hasFlag) << "frame " << frame;
+        if (GetParam().hasFlag) {
+            EXPECT_EQ(Flag().texture, FlagPicture(*GetParam().key)) << "frame " << frame;
+        }
+        driver->Frames(1);
     }
+    EXPECT_EQ(CheckedButton(), GetParam().checked);
     EXPECT_EQ(data.Saved().strLanguage, GetParam().key);
 }
 
