@@ -211,10 +211,10 @@ void AddFirstInfoPanel(Scene& s) {
     s.controller.GOFirstInfoPanel = &panel;
 }
 
-void AddMoreAppsPanel(Scene& s, engine::SceneObject& parentArea) {
-    engine::SceneObject& panel = parentArea.CreateChild("GOMoreAppPanel");
-    AddCover(panel);
-    AddBoard(panel, "Board", {{960, 540}, kSmallPanel});
+// A panel of its own over the parent area, not inside it: the back key neither closes it nor is
+// held back by it, and closing the parent area does not bring it back the next time.
+void AddMoreAppsPanel(Scene& s) {
+    engine::SceneObject& panel = AddPanel(s.world, "GOMoreAppPanel", kSmallPanel);
     AddLabel(panel, "Title", {{960, 820}, {700, 110}}, "More apps", 72);
     AddLabel(panel, "Text", {{960, 620}, {860, 220}},
              "Another app by the makers of Little Orbit. Opens the app store.", 48);
@@ -244,7 +244,6 @@ void AddParentArea(Scene& s) {
     wide("BtnMoreApps", 320, "More apps", &MainMenuController::btnClickMoreApps);
     AddButton(panel, "BtnExitParentView", kPanelClose, Picture(s.world, "UI/button_close"),
               Call(s.controller, &MainMenuController::btnClickedExitParentView));
-    AddMoreAppsPanel(s, panel);
     s.controller.GOParent = &panel;
 }
 
@@ -283,6 +282,7 @@ void BuildMainMenu(engine::World& world, const MenuLinks& links) {
     AddSettingsPanel(s);
     AddLanguagePanel(s);
     AddParentArea(s);
+    AddMoreAppsPanel(s);
     AddGate(s);
 }
 

@@ -62,8 +62,8 @@ TEST_F(MenuTest, AnEarlierRunKeepsItsSettingsAtStart) {
 
 TEST_F(MenuTest, StartHidesGateParentAreaAndMoreAppsAndLeavesFadesAtZero) {
     StartMenu();
-    for (const char* panel : {"GOGate", "GOParent", "GOFirstInfoPanel", "GOSettings", "GOLanguage",
-                              "GOParent/GOMoreAppPanel"}) {
+    for (const char* panel :
+         {"GOGate", "GOParent", "GOFirstInfoPanel", "GOSettings", "GOLanguage", "GOMoreAppPanel"}) {
         EXPECT_FALSE(Shown(panel)) << panel;
     }
     for (const char* panel : {"GOSettings", "GOLanguage", "GOFirstInfoPanel"}) {
@@ -150,8 +150,8 @@ TEST_P(BackKey, ClosesOnePanelPerPressThenArmsThenQuits) {
     for (const auto& expected : GetParam().stillOpen) {
         driver->Press("back");
         driver->Frames(1);
-        for (const char* panel :
-             {"GOParent", "GOGate", "GOLanguage", "GOSettings", "GOFirstInfoPanel"}) {
+        for (const char* panel : {"GOParent", "GOGate", "GOLanguage", "GOSettings",
+                                  "GOFirstInfoPanel", "GOMoreAppPanel"}) {
             const bool shouldShow = std::find_if(expected.begin(), expected.end(), [&](auto* p) {
                                         return std::string_view(p) == panel;
                                     }) != expected.end();
@@ -180,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"GOFirstInfoPanel", "GOSettings"},
                   {"GOFirstInfoPanel"},
                   {}}},
-        BackCase{"MoreAppsTakesNoPart", {"GOParent/GOMoreAppPanel"}, {}}),
+        BackCase{"MoreAppsTakesNoPart", {"GOMoreAppPanel"}, {}},
+        BackCase{"MoreAppsStaysWhenTheParentAreaCloses",
+                 {"GOParent", "GOMoreAppPanel"},
+                 {{"GOMoreAppPanel"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, APanelOpenedBetweenPressesDisarmsTheQuit) {
@@ -336,19 +339,41 @@ TEST_F(ParentArea, PrivacyPolicyOpensItsAddress) {
 
 TEST_F(ParentArea, MoreAppsShowsThePanelWithTheStoreLink) {
     driver->Tap("GOParent/BtnMoreApps");
-    EXPECT_TRUE(Shown("GOParent/GOMoreAppPanel"));
-    driver->Tap("GOParent/GOMoreAppPanel/BtnAppStore");
+    EXPECT_TRUE(Shown("GOMoreAppPanel"));
+    driver->Tap("GOMoreAppPanel/BtnAppStore");
     EXPECT_EQ(urls, std::vector<std::string>{kTestLinks.moreApps});
-    driver->Tap("GOParent/GOMoreAppPanel/BtnMoreAppsClose");
-    EXPECT_FALSE(Shown("GOParent/GOMoreAppPanel"));
+    driver->Tap("GOMoreAppPanel/BtnMoreAppsClose");
+    EXPECT_FALSE(Shown("GOMoreAppPanel"));
 }
 
+// Closed by its own button after the back key took the parent area from under it, the panel
+// does not come back when the gate opens the parent area again.
+TEST_F(ParentArea, MoreAppsNeverShowsUnasked) {
+    driver->Tap("GOParent/BtnMoreApps");
+    driver->Press("back");
+    driver->Frames(1);
+    EXPECT_FALSE(Shown("GOParent"));
+    EXPECT_TRUE(Shown("GOMoreAppPanel"));
+    driver->Tap("GOMoreAppPanel/BtnMoreAppsClose");
+    driver->Tap("MainMenu/BtnParent");
+    Menu().intParentLockArray = {6, 0};
+    driver->Tap("GOGate/Digit6");
+    driver->Tap("GOGate/Digit0");
+    ASSERT_TRUE(Shown("GOParent"));
+    driver->Seconds(1);
+    EXPECT_FALSE(Shown("GOMoreAppPanel"));
+}
+
+// The privacy policy lies in the parent area, the store link in the more-apps panel, which only
+// the parent area's button opens.
 TEST_F(MenuTest, EveryLinkOutOfTheAppSitsBehindTheGate) {
     StartLaterRun();
     const engine::SceneObject& parentArea = driver->Object("GOParent");
-    for (const char* link : {"GOParent/BtnPrivacyPolicy", "GOParent/GOMoreAppPanel/BtnAppStore"}) {
-        EXPECT_TRUE(driver->Object(link).IsDescendantOf(parentArea)) << link;
+    for (const char* inside : {"GOParent/BtnPrivacyPolicy", "GOParent/BtnMoreApps"}) {
+        EXPECT_TRUE(driver->Object(inside).IsDescendantOf(parentArea)) << inside;
     }
+    EXPECT_TRUE(driver->Object("GOMoreAppPanel/BtnAppStore")
+                    .IsDescendantOf(driver->Object("GOMoreAppPanel")));
 }
 
 // --- choosing a body -------------------------------------------------------------------------
