@@ -1,5 +1,6 @@
 #include "menu/MainMenuController.h"
 
+#include "core/Constants.h"
 #include "core/HelperData.h"
 
 #include "engine/platform/platform.h"
@@ -61,6 +62,7 @@ void MainMenuController::TakeFadeGroups() {
 }
 
 void MainMenuController::HidePanelsAtStart() {
+    HideQuitHint();
     SetActive(GOGate, false);
     SetActive(GOParent, false);
     SetActive(GOFirstInfoPanel, false);
@@ -111,11 +113,42 @@ engine::TweenHandle MainMenuController::doFadeOut(engine::Handle<engine::FadeGro
 void MainMenuController::HandleBackKey() {
     if (CloseTopPanel()) {
         intQuitCount = 0;
+        HideQuitHint();
     } else if (intQuitCount == 1) {
         intQuitCount = 0;
+        HideQuitHint();
         GetWorld().Quit(0);
     } else {
         intQuitCount = 1;
+        ShowQuitHint();
+    }
+}
+
+// A single stray press would otherwise arm the quit unseen, and a press minutes later end the
+// game; the hint makes the armed state visible, as the platform's own apps do.
+void MainMenuController::ShowQuitHint() {
+    if (!CGQuitHint) {
+        return;
+    }
+    if (txtQuitHint) {
+        const HelperData* store = FreshSettings();
+        const Constants::Language* language =
+            Constants::FindLanguage(store ? store->strLanguage.value_or("") : "");
+        txtQuitHint->SetText(
+            std::string((language ? language : Constants::FindLanguage("english"))->backHint));
+    }
+    GetWorld().Tweens().Stop(m_quitHintFade);
+    CGQuitHint->SetAlpha(1);
+    CGQuitHint->Object().SetActive(true);
+    m_quitHintFade = GetWorld().Tweens().FadeTo(
+        *CGQuitHint, 0, {kQuitHintFadeSeconds, kQuitHintSeconds, engine::Ease::Linear});
+}
+
+void MainMenuController::HideQuitHint() {
+    GetWorld().Tweens().Stop(m_quitHintFade);
+    if (CGQuitHint) {
+        CGQuitHint->SetAlpha(0);
+        CGQuitHint->Object().SetActive(false);
     }
 }
 

@@ -53,6 +53,13 @@ public:
     engine::Handle<engine::TextLabel> txtNumberCombination; ///< shows the gate digits as words
     int intQuitCount = 0; ///< 1 after a back press that found no panel open
 
+    /// While the quit is armed, a hint in the language of the settings says so (set in the
+    /// scene; it takes no touches); it fades after kQuitHintSeconds.
+    engine::Handle<engine::FadeGroup> CGQuitHint;
+    engine::Handle<engine::TextLabel> txtQuitHint;
+    static constexpr float kQuitHintSeconds = 2.0F;
+    static constexpr float kQuitHintFadeSeconds = 0.3F;
+
     // Button handlers.
     /// Stores the body in the settings and opens the game scene for it.
     void btnClickedPlanet(int intPlanetID);
@@ -102,5 +109,9 @@ private:
     void CountFirstInfoShowing();
     void HandleBackKey();
     bool CloseTopPanel();
+    void ShowQuitHint();
+    void HideQuitHint();
     static void SetActive(const engine::Handle<engine::SceneObject>& object, bool active);
+
+    engine::TweenHandle m_quitHintFade;
 };

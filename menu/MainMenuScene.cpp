@@ -246,6 +246,15 @@ void AddGate(Scene& s) {
     s.controller.GOGate = &panel;
 }
 
+// Over the body buttons, taking no touches: it only says that one more back press leaves.
+void AddQuitHint(Scene& s) {
+    constexpr Place kHint{{960, 565}, {1100, 90}};
+    engine::SceneObject& hint = s.world.CreateObject("GOQuitHint");
+    s.controller.CGQuitHint = &hint.AddComponent<engine::FadeGroup>(0.0F, false);
+    AddBoard(hint, "Board", kHint);
+    s.controller.txtQuitHint = &AddLabel(hint, "txtQuitHint", kHint, "", 48);
+}
+
 } // namespace
 
 void BuildMainMenu(engine::World& world, const MenuLinks& links) {
@@ -265,6 +274,7 @@ void BuildMainMenu(engine::World& world, const MenuLinks& links) {
     AddParentArea(s);
     AddMoreAppsPanel(s);
     AddGate(s);
+    AddQuitHint(s);
 }
 
 void RegisterMainMenuScene(engine::World& world, MenuLinks links) {

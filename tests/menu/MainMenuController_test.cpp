@@ -158,10 +158,12 @@ TEST_P(BackKey, ClosesOnePanelPerPressThenArmsThenQuits) {
             EXPECT_EQ(Shown(panel), shouldShow) << panel;
         }
         EXPECT_EQ(Menu().intQuitCount, 0);
+        EXPECT_FALSE(Shown("GOQuitHint"));
         EXPECT_FALSE(driver->world.QuitRequested());
     }
     driver->Press("back");
     EXPECT_EQ(Menu().intQuitCount, 1);
+    EXPECT_TRUE(Shown("GOQuitHint"));
     EXPECT_FALSE(driver->world.QuitRequested());
     driver->Press("back");
     EXPECT_TRUE(driver->world.QuitRequested());
@@ -193,9 +195,57 @@ TEST_F(MenuTest, APanelOpenedBetweenPressesDisarmsTheQuit) {
     driver->Object("GOSettings").SetActive(true);
     driver->Press("back");
     EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_FALSE(Shown("GOQuitHint"));
     driver->Press("back");
     EXPECT_FALSE(driver->world.QuitRequested());
 }
+
+// The armed quit shows a hint in the language of the settings, which fades after two seconds
+// while the quit stays armed; it takes no touches.
+struct QuitHintCase {
+    const char* name;
+    const char* key;
+    const char* hint;
+};
+
+class QuitHint : public MenuTest, public ::testing::WithParamInterface<QuitHintCase> {};
+
+TEST_P(QuitHint, ShowsInTheLanguageOfTheSettingsAndFades) {
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intCategory = 2;
+    record.strLanguage = GetParam().key;
+    data.Write(record);
+    StartMenu();
+    EXPECT_FALSE(Shown("GOQuitHint"));
+    driver->Press("back");
+    ASSERT_TRUE(Shown("GOQuitHint"));
+    EXPECT_EQ(driver->Object("GOQuitHint/txtQuitHint").GetComponent<engine::TextLabel>()->Text(),
+              GetParam().hint);
+    EXPECT_EQ(Alpha("GOQuitHint"), 1.0F);
+    driver->Tap("MainMenu/Mercury");
+    EXPECT_EQ(driver->world.SceneName(), "Game") << "the hint held back a tap";
+    driver->world.LoadSceneNow("MainMenu");
+    driver->Frames(1);
+    driver->Press("back");
+    driver->Seconds(MainMenuController::kQuitHintSeconds - 0.1);
+    EXPECT_EQ(Alpha("GOQuitHint"), 1.0F);
+    driver->Seconds(0.5);
+    EXPECT_FALSE(Shown("GOQuitHint"));
+    EXPECT_EQ(Menu().intQuitCount, 1);
+    driver->Press("back");
+    EXPECT_TRUE(driver->world.QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, QuitHint,
+    ::testing::Values(QuitHintCase{"English", "english", "Press back again to leave"},
+                      QuitHintCase{"Italian", "italian", "Premi di nuovo indietro per uscire"},
+                      QuitHintCase{"Spanish", "spanish", "Pulsa otra vez atrás para salir"},
+                      QuitHintCase{"German", "german", "Noch einmal zurück drücken zum Beenden"},
+                      QuitHintCase{"French", "french", "Appuie encore sur retour pour quitter"},
+                      QuitHintCase{"Japanese", "japanese", "もういちど もどるを おすと おわります"},
+                      QuitHintCase{"UnknownIsEnglish", "klingon", "Press back again to leave"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, APanelClosedByTheBackKeyKeepsItsAlphaAndShowsAtOnceAgain) {
     StartLaterRun();
