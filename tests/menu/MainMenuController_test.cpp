@@ -1,9 +1,12 @@
 #include "MenuFixture.h"
 
+#include "menu/Orbit.h"
+
 #include "engine/scene/random.h"
 #include "engine/scene/trace.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -443,6 +446,22 @@ TEST_P(BodyChoice, StoresTheBodyAndOpensTheGame) {
     EXPECT_EQ(data.Saved().intLevels, GetParam().number);
 }
 
+// The title scene is the Solar System itself; each of its bodies, tapped while it goes round,
+// opens its visit as the menu's button does.
+TEST_P(BodyChoice, TheTitleScenesBodiesDoTheSame) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnEnter");
+    ASSERT_EQ(driver->world.SceneName(), "Main");
+    if (GetParam().number == 0) {
+        EXPECT_EQ(driver->world.FindPath("Main/SolarSystem"), nullptr);
+        return;
+    }
+    driver->Seconds(1.3);
+    driver->Tap(std::string("Main/") + GetParam().name);
+    EXPECT_EQ(driver->world.SceneName(), "Game");
+    EXPECT_EQ(data.Saved().intLevels, GetParam().number);
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, BodyChoice,
                          ::testing::Values(BodyButton{"SolarSystem", 0}, BodyButton{"Sun", 1},
                                            BodyButton{"Mercury", 2}, BodyButton{"Venus", 3},
@@ -453,13 +472,86 @@ INSTANTIATE_TEST_SUITE_P(Menu, BodyChoice,
                                            BodyButton{"Comet", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MenuTest, EnterOpensTheTitleScreenWhosePlayButtonComesBack) {
+TEST_F(MenuTest, EnterOpensTheTitleScreenWhoseHomeButtonComesBack) {
     StartLaterRun();
     driver->Tap("MainMenu/BtnEnter");
     EXPECT_EQ(driver->world.SceneName(), "Main");
-    driver->Tap("Main/BtnPlay");
+    driver->Tap("Main/BtnHome");
     EXPECT_EQ(driver->world.SceneName(), "MainMenu");
 }
+
+// The title scene's bodies go round at speeds in the order of their real years, the Moon
+// about the Earth, and each is named in the language of the settings.
+class TitleScene : public MenuTest {
+protected:
+    void Open(const char* language, bool capitals) {
+        gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+        record.intCategory = 2;
+        record.strLanguage = language;
+        record.boolCapsOn = capitals;
+        data.Write(record);
+        driver->Start("Main");
+    }
+    engine::Vec2 At(const std::string& body) const {
+        const engine::Vec3 p = driver->Object("Main/" + body).WorldPosition();
+        return {p.x, p.y};
+    }
+    std::string Name(const std::string& body) const {
+        return driver->Object("Main/" + body + "/Name").GetComponent<engine::TextLabel>()->Text();
+    }
+};
+
+TEST_F(TitleScene, InnerBodiesGoRoundFasterAndTheMoonKeepsToTheEarth) {
+    Open("english", true);
+    const std::vector<std::string> planets{"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",
+                                           "Saturn",  "Uranus", "Neptune", "Pluto"};
+    float faster = 0;
+    for (const std::string& planet : planets) {
+        const Orbit* orbit = driver->Object("Main/" + planet).GetComponent<Orbit>();
+        ASSERT_NE(orbit, nullptr) << planet;
+        EXPECT_EQ(orbit->centre.Get(), &driver->Object("Main/Sun")) << planet;
+        EXPECT_GT(orbit->path.lapSeconds, faster) << planet << " is slower than the one inside";
+        faster = orbit->path.lapSeconds;
+    }
+    EXPECT_LE(driver->Object("Main/Mercury").GetComponent<Orbit>()->path.lapSeconds, 10.0F);
+    EXPECT_LE(faster, 300.0F) << "Pluto still visibly moves";
+    EXPECT_EQ(driver->Object("Main/Moon").GetComponent<Orbit>()->centre.Get(),
+              &driver->Object("Main/Earth"));
+    EXPECT_GT(driver->Object("Main/Comet").GetComponent<Orbit>()->path.eccentricity, 0.5F);
+
+    // Mercury comes back to where it was after one lap, having been elsewhere meanwhile.
+    const engine::Vec2 start = At("Mercury");
+    const float lap = driver->Object("Main/Mercury").GetComponent<Orbit>()->path.lapSeconds;
+    driver->Seconds(lap / 2);
+    EXPECT_GT(std::hypot(At("Mercury").x - start.x, At("Mercury").y - start.y), 300.0F);
+    driver->Seconds(lap / 2);
+    EXPECT_NEAR(At("Mercury").x, start.x, 6.0F);
+    EXPECT_NEAR(At("Mercury").y, start.y, 6.0F);
+}
+
+struct TitleNames {
+    const char* name;
+    const char* language;
+    bool capitals;
+    const char* mars;
+    const char* sun;
+};
+
+class TitleNaming : public TitleScene, public ::testing::WithParamInterface<TitleNames> {};
+
+TEST_P(TitleNaming, NamesTheBodiesInTheLanguageOfTheSettings) {
+    Open(GetParam().language, GetParam().capitals);
+    EXPECT_EQ(Name("Mars"), GetParam().mars);
+    EXPECT_EQ(Name("Sun"), GetParam().sun);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, TitleNaming,
+                         ::testing::Values(TitleNames{"English", "english", true, "MARS", "SUN"},
+                                           TitleNames{"German", "german", false, "mars", "sonne"},
+                                           TitleNames{"French", "french", true, "MARS", "SOLEIL"},
+                                           TitleNames{"Japanese", "japanese", true, "火星", "太陽"},
+                                           TitleNames{"Unknown", "klingon", false, "mars", "sun"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, BackOnTheTitleScreenReturnsToTheMenu) {
     StartLaterRun();
