@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Captures the README's screenshots from the real game in a virtual X screen, whole window and
-# all, at 16:9 and 4:3: the menu, the settings panel, the language panel and the game scene.
-#   docs/screenshots/capture.sh [build folder]     (needs Xvfb, xdotool and ImageMagick's import)
+# all, at 16:9 and 4:3: the menu, the settings panel, the language panel, the title scene and the
+# game scene.
+#   docs/screenshots/capture.sh [build folder] [shot...]   (needs Xvfb, xdotool and ImageMagick's
+#   import; with shot names, only those, e.g. "main")
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build}"
@@ -14,16 +16,21 @@ declare -A steps=(
     [menu]="frames 2"
     [settings]="tap BtnSettings"
     [language]="tap BtnLanguageSetting"
+    [main]="tap BtnEnter"
     [game]="tap Earth"
 )
+shots=("${@:2}")
+[ ${#shots[@]} -gt 0 ] || shots=("${!steps[@]}")
 declare -A shapes=([16x9]="1920x1080" [4x3]="1440x1080")
 
 display=97
 for shape in "${!shapes[@]}"; do
+    # Another capture may hold a display already: take the next free one.
+    while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
     Xvfb ":$display" -screen 0 "${shapes[$shape]}x24" -nolisten tcp &
     xvfb=$!
     sleep 1
-    for shot in "${!steps[@]}"; do
+    for shot in "${shots[@]}"; do
         data="$work/$shot-$shape"
         mkdir -p "$data"
         # A later run: the first-information panel stays away.
