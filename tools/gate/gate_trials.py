@@ -37,11 +37,16 @@ def trial(game, seed, max_taps):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
+    numbers = sys.argv[2:4]
+    if not 2 <= len(sys.argv) <= 4 or not all(n.isdigit() and int(n) > 0 for n in numbers):
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
     game = sys.argv[1]
-    trials = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    max_taps = int(sys.argv[3]) if len(sys.argv) > 3 else 3000
+    if not Path(game).is_file():
+        print(f"gate_trials.py: no game binary at {game}", file=sys.stderr)
+        sys.exit(2)
+    trials = int(numbers[0]) if numbers else 10
+    max_taps = int(numbers[1]) if len(numbers) > 1 else 3000
     results = [trial(game, seed, max_taps) for seed in range(1, trials + 1)]
     opened = [r for r in results if r is not None]
     print("taps per trial (seeds 1 to %d):" % trials,
