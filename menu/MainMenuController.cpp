@@ -84,13 +84,21 @@ engine::Sequence MainMenuController::FirstInfoDelay() {
     FadeIn(CGFirstInfoPanel);
 }
 
+// The replaced fade-in ends fully shown, unless its panel is already fading out.
 void MainMenuController::FadeIn(const engine::Handle<engine::FadeGroup>& cg) {
-    GetWorld().Tweens().Complete(CRTFadeIn);
+    const bool closing = CRTFadeOut.IsRunning() && m_fadingOut.Get() == m_fadingIn.Get();
+    if (closing) {
+        GetWorld().Tweens().Stop(CRTFadeIn);
+    } else {
+        GetWorld().Tweens().Complete(CRTFadeIn);
+    }
+    m_fadingIn = cg;
     CRTFadeIn = doFadeIn(cg);
 }
 
 void MainMenuController::FadeOut(const engine::Handle<engine::FadeGroup>& cg) {
     GetWorld().Tweens().Stop(CRTFadeOut);
+    m_fadingOut = cg;
     CRTFadeOut = doFadeOut(cg);
 }
 

@@ -114,4 +114,6 @@ private:
     static void SetActive(const engine::Handle<engine::SceneObject>& object, bool active);
 
     engine::TweenHandle m_quitHintFade;
+    engine::Handle<engine::FadeGroup> m_fadingIn;  // the group of CRTFadeIn
+    engine::Handle<engine::FadeGroup> m_fadingOut; // the group of CRTFadeOut
 };

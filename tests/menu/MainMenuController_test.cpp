@@ -133,6 +133,21 @@ TEST_F(MenuTest, AFadeInReplacedByTheWelcomePanelsEndsFullyShown) {
     EXPECT_FLOAT_EQ(Alpha("GOFirstInfoPanel"), 1.0F);
 }
 
+// A panel that is closing while its fade-in is replaced goes on closing: no flash to full.
+TEST_F(MenuTest, AReplacedFadeInOfAClosingPanelDoesNotShowItFully) {
+    StartLaterRun();
+    Menu().btnClickedSettings();
+    driver->Frames(6);
+    Menu().btnClickedSettingsExit();
+    driver->Frames(1);
+    const float closing = Alpha("GOSettings");
+    Menu().btnClickedSelectLanguage();
+    EXPECT_LE(Alpha("GOSettings"), closing);
+    driver->Seconds(0.4);
+    EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_FLOAT_EQ(Alpha("GOLanguage"), 1.0F);
+}
+
 // --- back key --------------------------------------------------------------------------------
 
 struct BackCase {
