@@ -16,17 +16,18 @@ namespace game::faces {
 namespace {
 
 // The winning panel's four objects in child order: the first two trade places, then the last
-// two. They start in the corners around the body.
+// two. Each pair travels up or down one side of the screen, clear of the body (at the anagram
+// spot above the middle), the Done and home buttons, and the name's tiles between them.
 struct Celebration {
     std::string_view name;
     std::string_view picture;
     engine::Vec3 position;
 };
 constexpr std::array<Celebration, WinningAnimation::kObjects> kCelebrations{{
-    {"Confetti", "Celebration/confetti", {380, 800, 0}},
-    {"Rocket", "Celebration/rocket", {1540, 800, 0}},
-    {"Star", "Celebration/star", {380, 320, 0}},
-    {"Trophy", "Celebration/trophy", {1540, 320, 0}},
+    {"Confetti", "Celebration/confetti", {380, 860, 0}},
+    {"Rocket", "Celebration/rocket", {380, 300, 0}},
+    {"Star", "Celebration/star", {1520, 860, 0}},
+    {"Trophy", "Celebration/trophy", {1520, 300, 0}},
 }};
 constexpr engine::Vec2 kCelebrationSize{256, 256};
 
