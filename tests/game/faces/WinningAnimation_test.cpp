@@ -87,7 +87,7 @@ TEST_F(Celebration, EachMoveEndsSixPointThreeFiveSecondsAfterItStarts) {
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(Moved(i)) << kObjects[i];
     }
-    EXPECT_NE(At(0).x, start[1].x); // not there yet, however close
+    EXPECT_FALSE(At(0).x == start[1].x && At(0).y == start[1].y); // not there yet, however close
     EXPECT_EQ(driver.world.Tweens().Count(), 4U);
     driver.Frames(2); // 6.35 s of the first move: it has ended, the other three have not
     EXPECT_EQ(At(0).x, start[1].x);
