@@ -1,5 +1,6 @@
 #include "game/flow/GameScene.h"
 
+#include "game/explorer/ExplorerScene.h"
 #include "game/flow/GameController.h"
 
 #include "core/Canvas.h"
@@ -100,6 +101,7 @@ void AddStagePanels(Scene& s) {
     c.GOPropsPanel = &AddRootPanel(s.world, "GOPropsPanel", false);
     c.GOAnagramPanel = &AddRootPanel(s.world, "GOAnagramPanel", true);
     c.GOPlanetInfoPanel = &AddRootPanel(s.world, "GOPlanetInfoPanel", false);
+    AddExplorer(s.world, *c.GOPlanetInfoPanel);
 }
 
 void AddWinningPanel(Scene& s) {
