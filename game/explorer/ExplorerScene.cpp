@@ -50,15 +50,23 @@ constexpr std::array<OrbitPlace, Constants::kBodyCount> kOrbitPlaces{{
 }};
 constexpr engine::Vec3 kOrbitCentre{kCanvas.x / 2, kCanvas.y / 2, 0};
 
-constexpr Place kTextBox{{1360, 640}, {1000, 400}};
-constexpr engine::Vec2 kTextArea{900, 310};
-constexpr int kTextSize = 38;
+// Room for the longest description of every language at a size a beginning reader can follow.
+constexpr Place kTextBox{{1360, 640}, {980, 460}};
+constexpr engine::Vec2 kTextArea{900, 380};
+constexpr int kTextSize = 36;
 constexpr engine::Color kTextColour{1, 1, 1, 1};
 constexpr Place kCloseButton{{1790, 890}, {kSmallestControl, kSmallestControl}};
 
 constexpr int kSlotCount = 8;
 constexpr float kSlotGap = 12;
 constexpr float kSlotRowY = 150;
+
+// The box and the close button are laid out at their full size; each shrinks to nothing the
+// moment it first comes alive, so that its first pop-up grows from nothing like every later one.
+class ShrunkUntilShown : public engine::Component {
+public:
+    void OnCreated() override { Object().SetLocalScale({0, 0, 1}); }
+};
 
 struct Scene {
     engine::World& world;
@@ -138,21 +146,24 @@ void AddSlots(Scene& s, engine::SceneObject& root) {
     }
 }
 
-// Both start hidden and shrunk, and pop up from nothing.
 void AddTextBoxAndClose(Scene& s, engine::SceneObject& root) {
     engine::SceneObject& box = root.CreateChild("GOTextBox");
     box.SetWorldPosition({kTextBox.centre.x, kTextBox.centre.y, 0});
-    engine::kit::AddImage(box, s.world, "UI/text_box", kTextBox.size);
+    engine::ImageDef frame;
+    frame.sprite = engine::kit::Picture(s.world, "UI/text_box");
+    frame.size = kTextBox.size;
+    frame.raycastTarget = false;
+    box.AddComponent<engine::Image>(frame);
     s.explorer.txtPlanetInfo = &engine::kit::AddLabel(
         box, "txtPlanetInfo", {kTextBox.centre, kTextArea}, "", kTextSize, kTextColour);
-    box.SetLocalScale({0, 0, 1});
+    box.AddComponent<ShrunkUntilShown>();
     box.SetActive(false);
     s.explorer.GOTextBox = &box;
 
     engine::SceneObject& close = engine::kit::AddButton(
         root, "GOButtonClose", kCloseButton, engine::kit::Picture(s.world, "UI/button_close"),
         Call(s.explorer, &PlanetInfoContoller::btnClickedCloseInfo));
-    close.SetLocalScale({0, 0, 1});
+    close.AddComponent<ShrunkUntilShown>();
     close.SetActive(false);
     s.explorer.GOButtonClose = &close;
 }

@@ -20,7 +20,7 @@
 namespace game {
 
 /// Where a tapped body flies to.
-inline constexpr engine::Vec3 kExplorerSpot{470, 640, 0};
+inline constexpr engine::Vec3 kExplorerSpot{490, 630, 0};
 /// The side every body's picture has once it has grown to its zoom factor.
 inline constexpr float kExplorerZoomedSide = 480;
 /// Seconds the orbit takes for one turn.

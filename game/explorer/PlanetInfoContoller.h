@@ -96,7 +96,7 @@ private:
     engine::detail::WaitAwaiter UntilSilent() const;
     int LetterCount() const { return static_cast<int>(charGameLetters.size()); }
 
-    // The slot work, apart from the narration.
+    // The slots, each looked up with a bounds check.
     LetterSlot* SlotAt(int index) const;
     void ShowSlot(int index, const std::string& letter);
     void PunchSlot(int index);
