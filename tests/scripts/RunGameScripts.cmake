@@ -41,6 +41,23 @@ elseif(CASE STREQUAL "language")
     run_script("${SCRIPTS}/language_check.txt" 0 "scene MainMenu")
 elseif(CASE STREQUAL "back-quit")
     run_script("${SCRIPTS}/back_quit.txt" 0 "quit 0")
+elseif(CASE STREQUAL "explorer")
+    run_script("${SCRIPTS}/explorer_tour.txt" 0 "scene Game")
+    # Every narration clip, in order: letters in capitals, the word, the description in English
+    # only; the Italian Saturn ends with its word.
+    string(REGEX MATCHALL "sound Sounds/(LettersAudio|WordsAudio|Details)/[^\n]*" heard
+           "${last_output}")
+    list(TRANSFORM heard REPLACE "^sound Sounds/" "")
+    set(expected
+        LettersAudio/M LettersAudio/E LettersAudio/R LettersAudio/C LettersAudio/U
+        LettersAudio/R LettersAudio/Y WordsAudio/MERCURY Details/MERCURY_details
+        LettersAudio/M LettersAudio/O LettersAudio/O LettersAudio/N WordsAudio/MOON
+        Details/MOON_details
+        LettersAudio/Sit LettersAudio/Ait LettersAudio/Tit LettersAudio/Uit LettersAudio/Rit
+        LettersAudio/Nit LettersAudio/Oit WordsAudio/SATURNOit)
+    if(NOT heard STREQUAL expected)
+        message(FATAL_ERROR "narration clips\n  heard:    ${heard}\n  expected: ${expected}")
+    endif()
 else()
     message(FATAL_ERROR "unknown case ${CASE}")
 endif()
