@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -85,6 +86,13 @@ void PlanetInfoContoller::OnCreated() {
 }
 
 void PlanetInfoContoller::btnClickedPlanet(int intPlanetID) {
+    // Only a scene built wrongly gives another number; without this it would read past the
+    // tables.
+    if (intPlanetID < 1 || intPlanetID > kBodyCount) {
+        engine::LogError("The explorer has no body number " + std::to_string(intPlanetID) +
+                         "; its body buttons carry 1 to 12.");
+        return;
+    }
     if (animator) {
         animator->SetSpeed(0);
     }

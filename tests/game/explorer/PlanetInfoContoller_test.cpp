@@ -423,6 +423,21 @@ TEST_F(ExplorerTest, TheOrbitTurnsUntilTheFirstTapAndStaysStoppedAfterAClose) {
     EXPECT_EQ(Body(kEarth).WorldPosition().XY(), earth);
 }
 
+// A body number no button carries changes nothing and says which number it was.
+TEST_F(ExplorerTest, ANumberOutsideTheBodiesIsRefusedWithALogLine) {
+    Open();
+    PlanetInfoContoller& e = Explorer();
+    for (int number : {0, -1, 13}) {
+        e.btnClickedPlanet(number);
+        EXPECT_EQ(log.CountContaining("no body number " + std::to_string(number) + ";"), 1);
+    }
+    driver.Seconds(2);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(e.animator->Speed(), 1);
+    EXPECT_FALSE(e.GOTextBox->ActiveSelf());
+    EXPECT_TRUE(e.CGPlanetPanel->BlocksInput());
+}
+
 TEST_F(ExplorerTest, DownAndCancelOnlyLog) {
     Open();
     PlanetInfoContoller& e = Explorer();
