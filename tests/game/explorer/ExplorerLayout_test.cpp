@@ -3,8 +3,11 @@
 
 #include "game/explorer/ExplorerScene.h"
 
+#include "engine/draw/font_library.h"
 #include "engine/draw/image.h"
 #include "engine/draw/texture.h"
+
+#include <SDL2/SDL_ttf.h>
 
 namespace {
 
@@ -145,6 +148,28 @@ TEST_F(ExplorerTest, EveryDescriptionWrapsInsideTheBox) {
             ASSERT_NE(rendered, nullptr) << language << ": no font";
             EXPECT_LE(static_cast<float>(rendered->Width()), area.x) << language << ": " << text;
             EXPECT_LE(static_cast<float>(rendered->Height()), area.y) << language << ": " << text;
+        }
+    }
+}
+
+// Every character of a description is drawn by a font that has it: the reader's font for
+// Latin text, the cooked Japanese font for kana and kanji; none falls back to an empty box.
+TEST_F(ExplorerTest, EveryDescriptionCharacterHasItsGlyph) {
+    Open();
+    const engine::FontFiles files = engine::FindFontFiles(driver.world.Resources());
+    ASSERT_TRUE(files.latin.has_value());
+    ASSERT_TRUE(files.japanese.has_value());
+    EXPECT_TRUE(files.japanese->string().starts_with(LO_CONTENT_DIR)) << *files.japanese;
+    const int size = Explorer().txtPlanetInfo->FontSize();
+    for (const char* language : {"english", "italian", "spanish", "german", "french", "japanese"}) {
+        for (std::string_view text : Constants::ObjDescription(language)) {
+            for (char32_t c : engine::DecodeUtf8(text)) {
+                const engine::FontRole role = engine::RoleOf(c);
+                _TTF_Font* font = engine::OpenFont(files, role, size);
+                ASSERT_NE(font, nullptr);
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+                    << language << " U+" << std::hex << static_cast<std::uint32_t>(c);
+            }
         }
     }
 }
