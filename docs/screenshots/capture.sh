@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Captures the README's screenshots from the real game in a virtual X screen, whole window and
-# all, at 16:9 and 4:3: the menu, the settings panel, the language panel and the game scene.
-# Then the faces at 16:9: the menu as its faces come alive, a face's reaction and the win.
-#   docs/screenshots/capture.sh [build folder]     (needs Xvfb, xdotool and ImageMagick's import)
+# all, at 16:9 and 4:3: the menu, the settings panel, the language panel, the game scene and the
+# explorer, idle and showing a body. Then the faces at 16:9: the menu as its faces come alive, a
+# face's reaction and the win.
+#   docs/screenshots/capture.sh [build folder [shot...]]   (needs Xvfb, xdotool and ImageMagick's
+#   import); naming shots ("explorer explorer-body") captures only those.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build}"
@@ -16,8 +18,20 @@ declare -A steps=(
     [settings]="tap BtnSettings"
     [language]="tap BtnLanguageSetting"
     [game]="tap Earth"
+    [explorer]="tap SolarSystem"
+    [explorer-body]=$'tap SolarSystem\nwait 1\ntap Saturn'
 )
 declare -A shapes=([16x9]="1920x1080" [4x3]="1440x1080")
+shots=("${@:2}")
+if [ ${#shots[@]} -eq 0 ]; then
+    shots=("${!steps[@]}")
+fi
+for shot in "${shots[@]}"; do
+    if [ -z "${steps[$shot]+set}" ]; then
+        echo "capture.sh: no shot named $shot (shots: ${!steps[*]})" >&2
+        exit 2
+    fi
+done
 
 # A display number no other X server holds (others may be capturing on the same machine).
 free_display() {
@@ -34,7 +48,7 @@ for shape in "${!shapes[@]}"; do
     Xvfb ":$display" -screen 0 "${shapes[$shape]}x24" -nolisten tcp &
     xvfb=$!
     sleep 1
-    for shot in "${!steps[@]}"; do
+    for shot in "${shots[@]}"; do
         data="$work/$shot-$shape"
         mkdir -p "$data"
         # A later run: the first-information panel stays away.

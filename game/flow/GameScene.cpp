@@ -1,6 +1,8 @@
 #include "game/flow/GameScene.h"
 
 #include "game/faces/FaceScene.h"
+#include "game/anagram/AnagramScene.h"
+#include "game/explorer/ExplorerScene.h"
 #include "game/flow/GameController.h"
 
 #include "core/Canvas.h"
@@ -66,7 +68,9 @@ void AddStagePanels(Scene& s) {
     c.GOPuzzlePanel = &AddRootPanel(s.world, "GOPuzzlePanel", false);
     c.GOPropsPanel = &AddRootPanel(s.world, "GOPropsPanel", false);
     c.GOAnagramPanel = &AddRootPanel(s.world, "GOAnagramPanel", true);
+    AddAnagramStage(s.world, *c.GOAnagramPanel);
     c.GOPlanetInfoPanel = &AddRootPanel(s.world, "GOPlanetInfoPanel", false);
+    AddExplorer(s.world, *c.GOPlanetInfoPanel);
 }
 
 void AddWinningPanel(Scene& s) {
