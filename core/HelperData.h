@@ -49,8 +49,11 @@ public:
     /// damaged one changes nothing either and logs one error line.
     void Load();
     /// Writes every field to the save file; a failed write logs one error line and leaves the
-    /// old file as it was.
+    /// old file as it was. After a failed write the fields are newer than the file: Load keeps
+    /// them, and the next scene's store starts from them, until a write succeeds.
     void Save();
+    /// True while the fields hold changes the last write could not put in the file.
+    bool HasUnsavedChanges() const { return m_unsaved; }
     /// The save file: the world's private data folder followed by "/datafiles.dat".
     std::string SavePath() const;
 
@@ -60,5 +63,11 @@ public:
     void FromRecord(const gameDataSerialize& record);
 
     /// Registers this store, or destroys its own object when another live store is registered.
+    /// A registered store takes over the unsaved fields of the world's previous store.
     void OnCreated() override;
+    /// Hands unsaved fields on to the next scene's store, through the world.
+    void OnDestroyed() override;
+
+private:
+    bool m_unsaved = false;
 };
