@@ -17,8 +17,8 @@ namespace {
 constexpr int kGateDigitLimit = 9;
 
 // Reloads the settings; none when the scene carries no store.
-HelperData* FreshSettings() {
-    HelperData* store = HelperData::data.Get();
+HelperData* FreshSettings(const engine::Component& asker) {
+    HelperData* store = HelperData::Require(asker);
     if (store) {
         store->Load();
     }
@@ -45,7 +45,7 @@ void MainMenuController::OnStep() {
 }
 
 void MainMenuController::WriteFirstRunDefaultsIfNeeded() {
-    HelperData* store = FreshSettings();
+    HelperData* store = FreshSettings(*this);
     if (store && !store->boolFirstTime) {
         store->FromRecord(gameDataSerialize::FirstRunDefaults());
         store->Save();
@@ -71,7 +71,7 @@ void MainMenuController::HidePanelsAtStart() {
 
 // The panel shows while the counter is 1 or less; a new installation starts it at 1.
 void MainMenuController::CountFirstInfoShowing() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require(*this);
     if (store && store->intCategory < 2) {
         store->intCategory += 1;
         store->Save();
@@ -155,7 +155,7 @@ bool MainMenuController::CloseTopPanel() {
 
 void MainMenuController::btnClickedPlanet(int intPlanetID) {
     intQuitCount = 0;
-    if (HelperData* store = FreshSettings()) {
+    if (HelperData* store = FreshSettings(*this)) {
         store->intLevels = intPlanetID;
         store->Save();
     }
