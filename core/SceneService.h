@@ -70,4 +70,6 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
+    /// For code that keeps what it read as a handle.
+    operator engine::Handle<T>() const { return Get(); }
 };
