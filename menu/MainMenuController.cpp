@@ -17,8 +17,8 @@ namespace {
 constexpr int kGateDigitLimit = 9;
 
 // Reloads the settings; none when the scene carries no store.
-HelperData* FreshSettings(const engine::Component& asker) {
-    HelperData* store = HelperData::Require(asker);
+HelperData* FreshSettings() {
+    HelperData* store = HelperData::Require("MainMenuController");
     if (store) {
         store->Load();
     }
@@ -45,7 +45,7 @@ void MainMenuController::OnStep() {
 }
 
 void MainMenuController::WriteFirstRunDefaultsIfNeeded() {
-    HelperData* store = FreshSettings(*this);
+    HelperData* store = FreshSettings();
     if (store && !store->boolFirstTime) {
         store->FromRecord(gameDataSerialize::FirstRunDefaults());
         store->Save();
@@ -155,7 +155,7 @@ bool MainMenuController::CloseTopPanel() {
 
 void MainMenuController::btnClickedPlanet(int intPlanetID) {
     intQuitCount = 0;
-    if (HelperData* store = FreshSettings(*this)) {
+    if (HelperData* store = FreshSettings()) {
         store->intLevels = intPlanetID;
         store->Save();
     }

@@ -64,8 +64,8 @@ constexpr std::array<Toggle, 5> kToggles{{
      [](HelperData& d, bool on) { d.boolNarration = on; }, "Narration ON", "Narration OFF"},
 }};
 
-HelperData* FreshSettings(const engine::Component& asker) {
-    HelperData* store = HelperData::Require(asker);
+HelperData* FreshSettings() {
+    HelperData* store = HelperData::Require("SettingsController");
     if (store) {
         store->Load();
     }
@@ -85,7 +85,7 @@ void SettingsController::OnStart() {
 
 engine::Sequence SettingsController::StartInitial() {
     co_await engine::WaitSeconds(0);
-    HelperData* store = FreshSettings(*this);
+    HelperData* store = FreshSettings();
     if (!store) {
         co_return;
     }
@@ -125,7 +125,7 @@ void SettingsController::btnClickSpeed() {
 }
 
 void SettingsController::Flip(const Toggle& toggle) {
-    HelperData* store = FreshSettings(*this);
+    HelperData* store = FreshSettings();
     if (!store) {
         return;
     }
@@ -143,7 +143,7 @@ void SettingsController::ShowLabel(const Toggle& toggle, bool on) {
 
 void SettingsController::btnClickedLanguage(int intBtnNumber) {
     engine::LogInfo("Language Clicked");
-    HelperData* store = FreshSettings(*this);
+    HelperData* store = FreshSettings();
     if (!IsButtonNumber(intBtnNumber)) {
         engine::LogInfo("Incorrect intelligence level.");
         return;
