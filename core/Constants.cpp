@@ -34,7 +34,7 @@ const Constants::Language& LanguageOf(std::string_view key) {
 
 } // namespace
 
-engine::Handle<Constants> Constants::instance;
+ServiceView<Constants> Constants::instance;
 
 const Constants::Language* Constants::FindLanguage(std::string_view strLanguage) {
     const auto found = std::find_if(arrayLanguages.begin(), arrayLanguages.end(),
@@ -95,11 +95,9 @@ void Constants::InstallResourceNameHook(engine::ResourceStore& store) {
 }
 
 void Constants::OnCreated() {
-    if (instance && instance.Get() != this) {
-        Object().Destroy();
+    if (!SceneService<Constants>::Register(*this)) {
         return;
     }
-    instance = this;
     Object().KeepAlive();
     InstallResourceNameHook(GetWorld().Resources());
 }

@@ -10,7 +10,7 @@ std::string ButtonLanguageSettings::FlagPath(std::string_view languageKey) {
 }
 
 void ButtonLanguageSettings::SetLanguageFlag() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require(*this);
     if (!store || !imgFlag) {
         return;
     }

@@ -17,7 +17,7 @@ constexpr int kGateDigitLimit = 9;
 
 // Reloads the settings; none when the scene carries no store.
 HelperData* FreshSettings() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require("MainMenuController");
     if (store) {
         store->Load();
     }
@@ -71,7 +71,7 @@ void MainMenuController::HidePanelsAtStart() {
 
 // The panel shows while the counter is 1 or less; a new installation starts it at 1.
 void MainMenuController::CountFirstInfoShowing() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require(*this);
     if (store && store->intCategory < 2) {
         store->intCategory += 1;
         store->Save();

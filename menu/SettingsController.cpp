@@ -61,7 +61,7 @@ const std::array<Toggle, 5> SettingsController::kToggles{{
 namespace {
 
 HelperData* FreshSettings() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require("SettingsController");
     if (store) {
         store->Load();
     }

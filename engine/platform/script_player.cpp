@@ -75,10 +75,6 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     return "";
 }
 
-bool IsLive(const SceneObject& object) {
-    return object.ActiveInHierarchy() && !object.IsDestroyPending();
-}
-
 // A name as a script writes it: a name or a path of names, and which of the live objects so
 // named it means (NAME#K, K from 1; the first without #K).
 struct NameRef {
@@ -119,7 +115,7 @@ std::optional<NameRef> ParseName(const std::string& text, std::string& reason) {
 // from a root.
 void CollectLive(SceneObject& object, const NameRef& ref, std::size_t depth, bool anywhere,
                  std::vector<SceneObject*>& found) {
-    if (!IsLive(object)) {
+    if (!object.IsLive()) {
         return;
     }
     const bool matches = object.Name() == ref.path[depth];
