@@ -1,6 +1,8 @@
 #include "game/flow/GameScene.h"
 
 #include "game/flow/GameController.h"
+#include "game/props/PropsScene.h"
+#include "game/puzzle/PuzzleScene.h"
 
 #include "core/Canvas.h"
 #include "core/SceneServices.h"
@@ -144,6 +146,8 @@ void BuildGameScene(engine::World& world) {
     AddBackground(s);
     AddBody(s);
     AddStagePanels(s);
+    puzzle::BuildPuzzleScene(world, *controller.GOPuzzlePanel, {kBodyCentre, kBody});
+    props::BuildPropsScene(world, *controller.GOPropsPanel, controller.imgPlanet);
     AddWinningPanel(s);
     AddButtons(s);
     engine::SceneObject& spot = world.CreateObject("transformPlanetSpotForAnagram");
