@@ -215,6 +215,50 @@ TEST_F(PropsTest, ATapOnAPlacedPropSparklesAgainAndDoesNotMoveIt) {
     EXPECT_EQ(Count("PlaySound 32 0.3"), 2);
 }
 
+// Attached to the body's first child, a placed prop flies with the body to the anagram.
+TEST_F(PropsTest, APlacedPropMovesWithTheBody) {
+    Visit(2);
+    StartProps();
+    AwaitProp(1);
+    HoldProp(1, kBodyCentre + engine::Vec2{-80, -60});
+    Up();
+    driver.Seconds(2);
+    ASSERT_TRUE(Prop(1).boolDisableProp);
+    const engine::Vec2 onBody = At(1) - Where("GOPlanet");
+    driver.Tap("GOButtonDone");
+    driver.Seconds(1);
+    EXPECT_TRUE(driver.Object("GOAnagramPanel").ActiveSelf());
+    EXPECT_GT(Distance(Where("GOPlanet"), kBodyCentre), 100.0F);
+    EXPECT_LT(Distance(At(1) - Where("GOPlanet"), onBody), 1.0F);
+}
+
+// The spots lie near the corners of the canvas; a prop waiting there touches neither the body
+// nor the home and Done buttons.
+TEST_F(PropsTest, TheSpotsAreClearOfTheBodyAndTheButtons) {
+    Visit(2);
+    const auto rect = [&](std::string_view path) {
+        const engine::Quad q = driver.Object(path).GetComponent<engine::Drawable>()->WorldQuad();
+        return engine::Rect{q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y};
+    };
+    const auto overlap = [](engine::Rect a, engine::Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    const float side = 180;       // the item picture
+    const float reach = 230 + 80; // the body's trigger radius plus the prop's
+    for (const engine::Vec2 spot : Spots()) {
+        const engine::Rect prop{spot.x - side / 2, spot.y - side / 2, side, side};
+        EXPECT_GE(prop.x, 40.0F);
+        EXPECT_GE(prop.y, 40.0F);
+        EXPECT_LE(prop.x + prop.width, 1880.0F);
+        EXPECT_LE(prop.y + prop.height, 1040.0F);
+        EXPECT_GT(Distance(spot, kBodyCentre), reach);
+        EXPECT_FALSE(overlap(prop, rect("BtnHome"))) << spot.x << "," << spot.y;
+        driver.Object("GOButtonDone").SetLocalScale({1.05F, 1.05F, 1});
+        EXPECT_FALSE(overlap(prop, rect("GOButtonDone"))) << spot.x << "," << spot.y;
+    }
+}
+
 // --- out of view -----------------------------------------------------------------------------
 
 TEST_F(PropsTest, APropDraggedOffTheScreenComesBackToTheCentreAndTheDragEnds) {

@@ -280,6 +280,25 @@ TEST_F(PuzzleTest, AHeldPieceWobblesEveryOnePointFourSeconds) {
     EXPECT_NEAR(inner.LocalRotation(), 0.0F, 1e-3);
 }
 
+// A press on a placed piece still wobbles it once, and the wobble does not come back.
+TEST_F(PuzzleTest, APressOnAPlacedPieceWobblesItOnce) {
+    Visit(2);
+    HoldPiece(4, Slot(4));
+    Up();
+    driver.Seconds(2);
+    ASSERT_TRUE(Piece(4).boolDisableProp);
+    const engine::Vec3 placed = driver.Object("GOPuzzlePanel/Piece4").LocalPosition();
+    Down(engine::DrawnCentre(driver.Object("GOPuzzlePanel/Piece4")));
+    EXPECT_EQ(driver.world.Tweens().Count(), 2U);
+    driver.Seconds(3);
+    EXPECT_EQ(driver.world.Tweens().Count(), 0U);
+    EXPECT_FALSE(Piece(4).coroutinePiceAnimation.IsRunning());
+    MoveTo({300, 300});
+    Up();
+    EXPECT_EQ(driver.Object("GOPuzzlePanel/Piece4").LocalPosition(), placed);
+    EXPECT_EQ(Count("PuzzlePiceInPlace Slot4"), 1);
+}
+
 // --- layout ----------------------------------------------------------------------------------
 
 // Pieces start apart from every slot and each other, and everything lies on the canvas within
