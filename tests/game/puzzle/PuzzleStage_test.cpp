@@ -133,6 +133,13 @@ TEST_F(PuzzleTest, NoBodyLeavesPiecesAndSlotsUntouched) {
     }
 }
 
+engine::Sprite Area(std::shared_ptr<engine::Texture> texture, engine::Rect rect) {
+    engine::Sprite sprite;
+    sprite.texture = std::move(texture);
+    sprite.rect = rect;
+    return sprite;
+}
+
 struct CutCase {
     const char* name;
     engine::Rect rect;
@@ -158,7 +165,7 @@ TEST_P(TextureFromSprite, CopiesTheSpritesAreaIntoATextureOfItsOwn) {
         }
     }
     const CutCase& c = GetParam();
-    const auto cut = PuzzleController::textureFromSprite({sheet, c.rect});
+    const auto cut = PuzzleController::textureFromSprite(Area(sheet, c.rect));
     ASSERT_NE(cut, nullptr);
     ASSERT_NE(cut, sheet);
     ASSERT_EQ(cut->Width(), c.width);
@@ -179,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Game, TextureFromSprite,
 
 TEST(TextureFromSpriteWidth, ASpriteAsWideAsItsTextureIsThatTextureWhateverItsHeight) {
     auto sheet = engine::Texture::Make(8, 6);
-    EXPECT_EQ(PuzzleController::textureFromSprite({sheet, {0, 2, 8, 1}}), sheet);
-    EXPECT_EQ(PuzzleController::textureFromSprite({sheet, {0, 0, 8, 6}}), sheet);
+    EXPECT_EQ(PuzzleController::textureFromSprite(Area(sheet, {0, 2, 8, 1})), sheet);
+    EXPECT_EQ(PuzzleController::textureFromSprite(Area(sheet, {0, 0, 8, 6})), sheet);
     EXPECT_EQ(PuzzleController::textureFromSprite({}), nullptr);
 }
 
