@@ -147,7 +147,7 @@ void BuildGameScene(engine::World& world) {
     AddBody(s);
     AddStagePanels(s);
     puzzle::BuildPuzzleScene(world, *controller.GOPuzzlePanel, {kBodyCentre, kBody});
-    props::BuildPropsScene(world, *controller.GOPropsPanel, controller.imgPlanet);
+    props::BuildPropsScene(*controller.GOPropsPanel, controller.imgPlanet);
     AddWinningPanel(s);
     AddButtons(s);
     engine::SceneObject& spot = world.CreateObject("transformPlanetSpotForAnagram");

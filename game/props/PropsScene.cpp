@@ -119,8 +119,7 @@ Drift TemplateDrift() {
     return kDrift;
 }
 
-void BuildPropsScene(engine::World& /*world*/, engine::SceneObject& panel,
-                     engine::Handle<engine::Image> bodyImage) {
+void BuildPropsScene(engine::SceneObject& panel, engine::Handle<engine::Image> bodyImage) {
     auto& controller = panel.AddComponent<PropsGameController>();
     engine::SceneObject& model = MakeProp(panel, "PropTemplate", kDrift, kPropRadius);
     controller.Props = model.GetComponent<PropController>();

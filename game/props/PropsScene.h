@@ -5,7 +5,6 @@
 #include "engine/draw/image.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/world.h"
 
 namespace game::props {
 
@@ -21,7 +20,6 @@ Drift TemplateDrift();
 
 /// Builds the template "PropTemplate", the spots "Spot0".."Spot3" and the PropsGameController
 /// on panel; bodyImage is the image that shows the body's picture.
-void BuildPropsScene(engine::World& world, engine::SceneObject& panel,
-                     engine::Handle<engine::Image> bodyImage);
+void BuildPropsScene(engine::SceneObject& panel, engine::Handle<engine::Image> bodyImage);
 
 } // namespace game::props

@@ -66,7 +66,6 @@ struct Build {
     engine::World& world;
     engine::SceneObject& panel;
     BodyPlace body;
-    PuzzleController& controller;
     int chosen;
 
     float Scale() const { return body.size.x / PuzzleController::kPictureSide; }
@@ -129,7 +128,7 @@ PieceParts AddPiece(Build& b, int i) {
 
 void BuildPuzzleScene(engine::World& world, engine::SceneObject& panel, BodyPlace body) {
     auto& controller = panel.AddComponent<PuzzleController>();
-    Build b{world, panel, body, controller, ChosenBody(world)};
+    Build b{world, panel, body, ChosenBody(world)};
     const std::array holders{&controller.imgHolder1, &controller.imgHolder2, &controller.imgHolder3,
                              &controller.imgHolder4};
     const std::array pieces{&controller.GOPiece1, &controller.GOPiece2, &controller.GOPiece3,
