@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Captures the README's screenshots from the real game in a virtual X screen, whole window and
 # all, at 16:9 and 4:3: the menu, the settings panel, the language panel, the game scene, and
-# the puzzle and props stages on the way through Mercury.
+# the puzzle and props stages on the way through Mercury. Then the faces at 16:9: the menu as
+# its faces come alive, a face's reaction and the win.
 #   docs/screenshots/capture.sh [build folder [shot...]]  (needs Xvfb, xdotool, ImageMagick's import)
+# Shots: menu settings language game puzzle props faces; none named takes them all.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build}"
@@ -22,12 +24,31 @@ declare -A steps=(
 )
 # Seconds from the start of a run to its picture; the stages need time to be played.
 declare -A settle=([puzzle]=5 [props]=10)
-shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=("${!steps[@]}")
+shots=()
+faces_too=yes
+if [ $# -gt 0 ]; then
+    faces_too=no
+    for shot in "$@"; do
+        if [ "$shot" = faces ]; then faces_too=yes; else shots+=("$shot"); fi
+    done
+else
+    shots=("${!steps[@]}")
+fi
 declare -A shapes=([16x9]="1920x1080" [4x3]="1440x1080")
+
+# A display number no other X server holds (others may be capturing on the same machine).
+free_display() {
+    local n=$1
+    while [ -e "/tmp/.X$n-lock" ]; do
+        n=$((n + 1))
+    done
+    echo "$n"
+}
 
 display=97
 for shape in "${!shapes[@]}"; do
+    [ ${#shots[@]} -gt 0 ] || break
+    display="$(free_display "$display")"
     Xvfb ":$display" -screen 0 "${shapes[$shape]}x24" -nolisten tcp &
     xvfb=$!
     sleep 1
@@ -53,3 +74,16 @@ for shape in "${!shapes[@]}"; do
     wait "$xvfb" 2>/dev/null || true
     display=$((display + 1))
 done
+
+# The menu a moment after it starts, some faces smiling or winking and some still: the game's
+# own picture of its canvas. A face's reaction to a prop and the celebration: the game scene in
+# memory, the stages' events sent on the bus by little-orbit-face-shots.
+if [ "$faces_too" = yes ]; then
+    faces="$work/faces"
+    mkdir -p "$faces"
+    printf 'frames 2\nquit\n' >"$work/first.txt"
+    "$game" --headless --data-dir "$faces" --script "$work/first.txt" >/dev/null
+    printf 'wait 1.25\nscreenshot %s\n' "$here/menu-faces-16x9.png" >"$work/faces.txt"
+    "$game" --headless --seed 2 --data-dir "$faces" --script "$work/faces.txt" >/dev/null
+    "$build/tools/shots/little-orbit-face-shots" "$build/cooked" "$here" 3 >/dev/null
+fi
