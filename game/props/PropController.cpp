@@ -41,6 +41,13 @@ void PropController::OnStart() {
     }
     rb = Object().GetComponent<engine::RigidBody>();
     collider2D = Object().GetComponent<engine::Collider>();
+    if (boolPointerDown) {
+        // A finger landed on it in the frame it was released, before this first frame of its
+        // own, when the press had no animator to tell yet. Held props get no pushes: its release
+        // pushes it and starts the timer.
+        SetHoldAnimation(engine::RandomRange(kFirstHoldAnimation, kHoldAnimationsEnd));
+        return;
+    }
     propMove();
     coroutineRendom = StartSequence(RandomBool());
 }

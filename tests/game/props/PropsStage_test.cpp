@@ -340,6 +340,34 @@ TEST_F(PropsTest, EachPressDrawsOneOfFourHeldAnimationsAndReleaseStopsIt) {
     EXPECT_EQ(drawn.size(), 4U);
 }
 
+// A finger can land on a prop in the frame it is released, before the prop's own first frame:
+// it is held from then on like any other, with a held animation and no pushes until let go.
+TEST_F(PropsTest, APropPressedAsItAppearsIsHeldWithoutPushes) {
+    Visit(2);
+    StartProps();
+    for (int i = 0; i < 60 * 3 && !Find(1); ++i) {
+        driver.Frames(1);
+    }
+    ASSERT_NE(Find(1), nullptr);
+    Down(At(1));
+    PropController& prop = Prop(1);
+    ASSERT_TRUE(prop.boolPointerDown);
+    const int held = prop.animator->GetInteger("intAnimate");
+    EXPECT_GE(held, 1);
+    EXPECT_LE(held, 4);
+    const engine::Vec2 finger{700, 800};
+    MoveTo(finger);
+    driver.Seconds(6); // longer than the time between pushes
+    EXPECT_FALSE(prop.coroutineRendom.IsRunning());
+    EXPECT_EQ(prop.rb->Velocity(), (engine::Vec2{0, 0}));
+    EXPECT_LT(Distance(At(1), finger), 0.01F);
+    Up();
+    driver.Frames(2);
+    EXPECT_TRUE(prop.coroutineRendom.IsRunning());
+    EXPECT_GT(Distance(prop.rb->Velocity(), {0, 0}), 0.0F);
+    EXPECT_EQ(prop.animator->GetInteger("intAnimate"), 0);
+}
+
 // Wiggle and spin turn (differently), bounce moves, pulse grows; each leaves the rest alone.
 TEST_F(PropsTest, TheFourHeldAnimationsAreDistinct) {
     Visit(2);
