@@ -80,6 +80,11 @@ void PropController::OnStep() {
         boolChangeSpeed = false;
         propMove();
     }
+    // A placed prop goes where the body goes, also past the screen's edge in the body's flight
+    // and punch; bringing it back to the centre would tear it off its place on the body.
+    if (boolDisableProp) {
+        return;
+    }
     const engine::Vec3 at = Object().WorldPosition();
     if (screenRect.Contains({at.x, at.y})) {
         boolOutOfView = false;
