@@ -2,7 +2,10 @@
 
 #include "game/anagram/AnagramScene.h"
 
+#include "game/letters/LetterPieces.h"
+
 #include "core/Constants.h"
+#include "core/SceneServices.h"
 #include "core/UnicodeText.h"
 
 #include <algorithm>
@@ -397,6 +400,45 @@ TEST_F(WithoutClips, TheSpellingGoesOnAtOnceAndCompletes) {
     // A frame for the placed letter, two per spelled letter (its wait and the pause).
     EXPECT_LE(completed[0].time, placed + 12 * kFrameSeconds);
     EXPECT_TRUE(trace.Narration().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A scene with fewer pairs than the name has letters: the name is cut to the pairs there are
+// (and says so in the log), so it can still be completed.
+TEST(AnagramShortScene, ANameLongerThanThePiecesIsCutToThemAndCanBeCompleted) {
+    DataFolder data;
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.boolCapsOn = false;
+    record.boolNarration = false;
+    data.Write(record);
+    driver.world.RegisterScene("Short", [](engine::World& w) {
+        SceneServices::AddTo(w);
+        engine::SceneObject& panel = w.CreateObject("Panel");
+        auto& stage = panel.AddComponent<AnagramController>();
+        for (int i = 0; i < 3; ++i) {
+            const float x = 300 + 300 * static_cast<float>(i);
+            stage.Slots.emplace_back(&game::AddLetterSlot(panel, w, {x, 600, 0}));
+            stage.Letters.emplace_back(
+                &game::AddLetterTile(panel, w, "Letter" + std::to_string(i), {x, 200, 0}));
+        }
+    });
+    driver.Start("Short");
+    TraceRecorder trace;
+    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, 2}});
+    driver.Seconds(1);
+    auto* stage = driver.world.FindActive<AnagramController>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->charGameLetters, (Texts{"m", "e", "r"}));
+    EXPECT_EQ(log.CountContaining("\"mercury\" needs 7"), 1);
+    for (int slot = 0; slot < 3; ++slot) {
+        EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, slot}});
+    }
+    EXPECT_EQ(trace.Of("event", "AnagramCompleted").size(), 1U);
 }
 
 } // namespace
