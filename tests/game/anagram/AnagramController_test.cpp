@@ -1,4 +1,5 @@
 #include "AnagramFixture.h"
+#include "LayoutRules.h"
 
 #include "game/anagram/AnagramScene.h"
 
@@ -125,6 +126,43 @@ TEST_F(AnagramTest, TheTileRowNeverSpellsANameInItsOwnOrder) {
         }
     }
     EXPECT_EQ(names, 12 * 6 * 2 - 2) << "every name but the Japanese Moon's, twice";
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// Tiles and slots are for small fingers too, and at rest no tile touches a slot, the body at its
+// anagram spot or the grown Done button.
+TEST_F(AnagramTest, TilesAndSlotsSuitSmallHandsAndKeepClearOfEachOther) {
+    ReachAnagram(9, {.narration = false}); // "neptune": seven pairs
+    Stage().Letters[7]->Object().SetActive(true);
+    Stage().Slots[7]->Object().SetActive(true);
+    driver.Frames(1);
+    std::vector<std::pair<std::string, engine::Rect>> pieces;
+    for (std::size_t i = 0; i < 8; ++i) {
+        pieces.emplace_back("Letter" + std::to_string(i), TapRect(Tile(i).Object()));
+        pieces.emplace_back("LetterSlot#" + std::to_string(i + 1), TapRect(Slot(i).Object()));
+    }
+    for (const auto& [name, rect] : pieces) {
+        ExpectFitForSmallHands(name, rect);
+        EXPECT_GE(std::min(rect.width, rect.height), 120.0F) << name;
+    }
+    for (std::size_t a = 0; a < pieces.size(); ++a) {
+        for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+            EXPECT_FALSE(Overlap(pieces[a].second, pieces[b].second))
+                << pieces[a].first << " and " << pieces[b].first;
+        }
+    }
+    const engine::Vec3 done = driver.Object("GOButtonDone").WorldPosition();
+    const engine::Rect grownDone{done.x - 105, done.y - 105, 210, 210};
+    const engine::Vec3 spot = driver.Object("transformPlanetSpotForAnagram").WorldPosition();
+    const engine::Rect body{spot.x - 260, spot.y - 260, 520, 520};
+    for (const auto& [name, rect] : pieces) {
+        EXPECT_FALSE(Overlap(rect, grownDone)) << name;
+        EXPECT_FALSE(Overlap(rect, body)) << name;
+    }
 }
 
 struct NameCase {
