@@ -84,6 +84,13 @@ float Constants::PlanetZoom(int intLocationID) {
     return arrayPlanetZoom[static_cast<std::size_t>(intLocationID)];
 }
 
+Constants::FacePlace Constants::PlanetFace(int intLocationID) {
+    if (intLocationID < 0 || intLocationID >= kBodyCount) {
+        return {0, 0, 1};
+    }
+    return arrayFacePlace[static_cast<std::size_t>(intLocationID)];
+}
+
 int Constants::FixPlanetOrder(int NewOrder) {
     return NewOrder >= 2 && NewOrder <= kBodyCount ? NewOrder - 1 : 0;
 }

@@ -4,10 +4,12 @@
 #include "menu/ButtonLanguage.h"
 #include "menu/ButtonLanguageSettings.h"
 #include "menu/MainMenuController.h"
+#include "menu/MenuFace.h"
 
 #include "engine/ui/scene_kit.h"
 #include "menu/SettingsController.h"
 
+#include "core/FaceRig.h"
 #include "core/SceneServices.h"
 
 #include "engine/draw/fade_group.h"
@@ -27,6 +29,12 @@ constexpr std::string_view kBodySheet = "Planets/planets2048";
 constexpr std::array<std::string_view, 12> kBodyNames{"Sun",     "Mercury", "Venus",  "Earth",
                                                       "Mars",    "Jupiter", "Saturn", "Uranus",
                                                       "Neptune", "Pluto",   "Moon",   "Comet"};
+// How each body's face comes alive (MenuFace): most smile after their own short delay, so the
+// menu wakes up one face at a time; Earth and the Comet greet the child with a wink at once;
+// the Sun, the biggest button colour on the screen, stays calm and still.
+constexpr std::array<int, 12> kFaceCategories{2, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+// A still face shows the calm resting face.
+constexpr int kMenuFaceExpression = 1;
 constexpr int kBodiesPerRow = 6;
 constexpr float kBodyButton = 200;
 constexpr float kBodyColumnStep = 240;
@@ -123,9 +131,13 @@ void AddBodyButtons(Scene& s) {
         const float x = kFirstBodyColumn + kBodyColumnStep * static_cast<float>(i % kBodiesPerRow);
         const float y = kBodyRows[i / kBodiesPerRow];
         const int number = static_cast<int>(i) + 1;
-        AddButton(s.root, std::string(kBodyNames[i]), {{x, y}, {kBodyButton, kBodyButton}},
-                  i < sprites.size() ? sprites[i] : engine::Sprite{},
-                  Call(s.controller, &MainMenuController::btnClickedPlanet, number));
+        engine::SceneObject& button =
+            AddButton(s.root, std::string(kBodyNames[i]), {{x, y}, {kBodyButton, kBodyButton}},
+                      i < sprites.size() ? sprites[i] : engine::Sprite{},
+                      Call(s.controller, &MainMenuController::btnClickedPlanet, number));
+        FaceRig::Add(button, s.world, "Face", number, kBodyButton, kMenuFaceExpression)
+            .AddComponent<MenuFace>()
+            .intPlanetCategory = kFaceCategories[i];
     }
     engine::SceneObject& overview = AddButton(
         s.root, "SolarSystem", kSolarSystemButton, Picture(s.world, "UI/button_wide_green"),

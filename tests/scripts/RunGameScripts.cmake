@@ -85,6 +85,23 @@ elseif(CASE STREQUAL "visit-mercury")
 elseif(CASE STREQUAL "visit-jupiter")
     run_script("${SCRIPTS}/visit_jupiter.txt" 0 "scene MainMenu")
     expect_anagram(JÚPITERes 0:Jes 1:Úes 2:Pes 3:Ies 4:Tes 5:Ees 6:Res)
+elseif(CASE STREQUAL "explorer")
+    run_script("${SCRIPTS}/explorer_tour.txt" 0 "scene Game")
+    # Every narration clip, in order: letters in capitals, the word, the description in English
+    # only; the Italian Saturn ends with its word.
+    string(REGEX MATCHALL "sound Sounds/(LettersAudio|WordsAudio|Details)/[^\n]*" heard
+           "${last_output}")
+    list(TRANSFORM heard REPLACE "^sound Sounds/" "")
+    set(expected
+        LettersAudio/M LettersAudio/E LettersAudio/R LettersAudio/C LettersAudio/U
+        LettersAudio/R LettersAudio/Y WordsAudio/MERCURY Details/MERCURY_details
+        LettersAudio/M LettersAudio/O LettersAudio/O LettersAudio/N WordsAudio/MOON
+        Details/MOON_details
+        LettersAudio/Sit LettersAudio/Ait LettersAudio/Tit LettersAudio/Uit LettersAudio/Rit
+        LettersAudio/Nit LettersAudio/Oit WordsAudio/SATURNOit)
+    if(NOT heard STREQUAL expected)
+        message(FATAL_ERROR "narration clips\n  heard:    ${heard}\n  expected: ${expected}")
+    endif()
 else()
     message(FATAL_ERROR "unknown case ${CASE}")
 endif()
