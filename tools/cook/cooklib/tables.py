@@ -47,6 +47,7 @@ class Tables:
         self.voices_path = tables / "voices.tsv"
         self.readings_path = tables / "readings.tsv"
         self.letter_names_path = tables / "letter_names.tsv"
+        self.spoken_names_path = tables / "spoken_names.tsv"
         self.names = {lang: [row[lang] for row in read_table(self.names_path)]
                       for lang in LANGUAGES}
         self.descriptions = {}
@@ -56,6 +57,8 @@ class Tables:
         self.readings = {row["text"]: row["kana"] for row in read_table(self.readings_path)}
         self.letter_names = {(row["language"], row["letter"]): row["spoken"]
                              for row in read_table(self.letter_names_path)}
+        self.spoken_names = {(row["language"], row["name"]): row["spoken"]
+                             for row in read_table(self.spoken_names_path)}
         missing = [lang for lang in LANGUAGES if lang not in self.voices]
         if missing:
             raise TableError(f"{self.voices_path}: no voice for {', '.join(missing)}")
@@ -77,7 +80,7 @@ class Tables:
     def spoken_word(self, language, name):
         if language == "japanese":
             return self._reading(name)
-        return name
+        return self.spoken_names.get((language, name), name)
 
     def spoken_letter(self, language, letter):
         if language == "japanese":
