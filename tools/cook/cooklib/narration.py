@@ -19,6 +19,14 @@ DETAILS = "Sounds/Details/"
 # Festival's HTS voices speak about this many words a minute at their own speed; the voices
 # table's rate is reached by slowing the engine by rate / FESTIVAL_OWN_WPM.
 FESTIVAL_OWN_WPM = 175.0
+# Japanese pitch accent laid over espeak-ng's nearly level Japanese: high morae sit this many
+# cents above low ones, each step glides over ACCENT_GLIDE_S, and the last part of the word
+# falls gently instead of rising as espeak-ng ends it.
+ACCENT_STEP_CENTS = 300
+ACCENT_GLIDE_S = 0.05
+FINAL_FALL_CENTS = -150
+FINAL_FALL_SHARE = 0.3
+SMALL_KANA = set("ゃゅょぁぃぅぇぉャュョァィゥェォ")
 
 
 def _speakable(text):
@@ -66,39 +74,80 @@ def speak(voice, text, raw, gap_key="word_gap"):
     engine(voice, text, raw, gap_key)
 
 
-def _make(voice, text, gap_key):
+def morae(kana):
+    """The number of morae of a kana text: every kana but the small ones that join the one before."""
+    return sum(1 for ch in kana if ch not in SMALL_KANA)
+
+
+def accent_bends(morae_count, accent, seconds):
+    """sox bend arguments that give a word of `morae_count` morae its Tokyo pitch accent."""
+    high = [(i > 0 if accent != 1 else i == 0) and (accent == 0 or i < accent)
+            for i in range(morae_count)]
+    mora = seconds / morae_count
+    bends, level = [], high[0]
+    for i in range(1, morae_count):
+        if high[i] != level:
+            cents = ACCENT_STEP_CENTS if high[i] else -ACCENT_STEP_CENTS
+            bends.append((i * mora - ACCENT_GLIDE_S / 2, cents, ACCENT_GLIDE_S))
+            level = high[i]
+    fall_start = seconds * (1 - FINAL_FALL_SHARE)
+    if not bends or bends[-1][0] + bends[-1][2] <= fall_start:
+        bends.append((fall_start, FINAL_FALL_CENTS, seconds * FINAL_FALL_SHARE))
+    args, at = [], 0.0
+    for start, cents, length in bends:
+        start = max(start, at)
+        args.append(f"{start - at:.3f},{cents},{length:.3f}")
+        at = start + length
+    return args
+
+
+def _accented(raw, tmp, kana, accent):
+    trimmed = tmp / "unaccented.wav"
+    audio.sox(raw, trimmed, "silence", 1, "0.005", audio.TRIM_THRESHOLD, "reverse",
+              "silence", 1, "0.005", audio.TRIM_THRESHOLD, "reverse")
+    values, rate = audio.samples(trimmed)
+    bent = tmp / "accented.wav"
+    audio.sox(trimmed, bent, "bend", *accent_bends(morae(kana), accent, len(values) / rate))
+    return bent
+
+
+def _make(voice, text, gap_key, accent):
     def action(out, tmp, ctx):
         raw = tmp / "raw.wav"
         speak(voice, text, raw, gap_key)
+        if accent is not None:
+            raw = _accented(raw, tmp, text, accent)
         audio.finish(raw, out, tmp, RATE, extra_effects=voice["effects"].split(),
                      target=audio.NARRATION_LUFS)
     return action
 
 
-def _job(tables_, language, output, text, gap_key="word_gap"):
+def _job(tables_, language, output, text, gap_key="word_gap", accent=None):
     voice = tables_.voices[language]
-    params = repr((voice, text, gap_key))
-    return Job(output=output + EXTENSION, action=_make(voice, text, gap_key), params=params,
-               modules=[__file__, audio.__file__])
+    params = repr((voice, text, gap_key, accent))
+    return Job(output=output + EXTENSION, action=_make(voice, text, gap_key, accent),
+               params=params, modules=[__file__, audio.__file__])
 
 
 def clips(tables_):
-    """(resource path, language, spoken text, kind) for every clip the game can ask for."""
+    """(resource path, language, spoken text, kind, accent) for every clip the game can ask for."""
     found = []
     for language in LANGUAGES:
         suffix = tables_.suffix(language)
         for name in tables_.small_names(language):
             found.append((WORDS + safe_file_path(name) + suffix, language,
-                          tables_.spoken_word(language, name), "word"))
+                          tables_.spoken_word(language, name), "word",
+                          tables_.accent(language, name)))
         for letter in tables_.letters(language):
             found.append((LETTERS + safe_file_path(letter) + suffix, language,
-                          tables_.spoken_letter(language, letter), "letter"))
+                          tables_.spoken_letter(language, letter), "letter",
+                          tables_.accent(language, letter)))
     english = tables_.descriptions.get("english", {})
     for index, name in enumerate(tables_.small_names("english")):
         if index not in english:
             raise TableError(f"{tables_.descriptions_path}: no English description {index}")
         found.append((DETAILS + safe_file_path(name) + "_details", "english", english[index],
-                      "details"))
+                      "details", None))
     return found
 
 
@@ -108,12 +157,12 @@ def jobs(tables_):
         raise TableError(f"{tables_.voices_path}: unknown engine {', '.join(sorted(unknown))} "
                          f"(known: {', '.join(ENGINES)})")
     made, spoken_as = [], {}
-    for path, language, text, kind in clips(tables_):
+    for path, language, text, kind, accent in clips(tables_):
         if path in spoken_as and spoken_as[path] != text:
             raise TableError(f"{path} would say both {spoken_as[path]!r} and {text!r}")
         if path in spoken_as:
             continue
         spoken_as[path] = text
         gap = "details_gap" if kind == "details" else "word_gap"
-        made.append(_job(tables_, language, path, text, gap))
+        made.append(_job(tables_, language, path, text, gap, accent))
     return made

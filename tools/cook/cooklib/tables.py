@@ -55,6 +55,12 @@ class Tables:
             self.descriptions.setdefault(row["language"], {})[int(row["index"])] = row["text"]
         self.voices = {row["language"]: row for row in read_table(self.voices_path)}
         self.readings = {row["text"]: row["kana"] for row in read_table(self.readings_path)}
+        self.accents = {}
+        for row in read_table(self.readings_path):
+            if not row["accent"].isdigit():
+                raise TableError(f"{self.readings_path}: accent of {row['text']!r} must be a "
+                                 f"mora number, not {row['accent']!r}")
+            self.accents[row["text"]] = int(row["accent"])
         self.letter_names = {(row["language"], row["letter"]): row["spoken"]
                              for row in read_table(self.letter_names_path)}
         self.spoken_names = {(row["language"], row["name"]): row["spoken"]
@@ -89,6 +95,13 @@ class Tables:
         if key not in self.letter_names:
             raise TableError(f"{self.letter_names_path}: no name for {letter!r} in {language}")
         return self.letter_names[key]
+
+    def accent(self, language, text):
+        """The pitch-accent mora of a Japanese name or letter; None where no accent is set."""
+        if language != "japanese":
+            return None
+        self._reading(text)
+        return self.accents[text]
 
     def _reading(self, text):
         if text not in self.readings:
