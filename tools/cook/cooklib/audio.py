@@ -68,7 +68,7 @@ def loudness(values, rate):
         _EBUR128 = _library()
     block = int(GATING_BLOCK_S * rate)
     if 0 < len(values) < block:
-        values = values * (block // len(values) + 1)
+        values = values * -(-block // len(values))
     state = ctypes.c_void_p(_EBUR128.ebur128_init(1, rate, _MODE_I))
     if not state:
         raise RuntimeError("libebur128 could not start a measurement")
