@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -70,8 +70,7 @@ TEST(EffectSound, NoEffectCarriesADcOffset) {
 
 TEST(EffectSound, EveryEffectKeepsAThirdOfItsEnergyAboveWhatASmallSpeakerCutsOff) {
     ForEachBankClip([](const DecodedClip& clip) {
-        EXPECT_GE(EnergyShareAbove(clip.samples, kMixRate, kSpeakerLowEdgeHz),
-                  kLeastShareAboveEdge)
+        EXPECT_GE(EnergyShareAbove(clip.samples, kMixRate, kSpeakerLowEdgeHz), kLeastShareAboveEdge)
             << clip.path;
     });
 }
@@ -102,8 +101,8 @@ TEST(ClipMeasures, AFullScaleSineOfOneKilohertzMeasuresMinusThreeLufs) {
 TEST(ClipMeasures, ALowHumHasAlmostNoEnergyAboveTheEdgeAndAnOffsetShows) {
     std::vector<float> hum(kMixRate);
     for (std::size_t i = 0; i < hum.size(); ++i) {
-        hum[i] = 0.05f + 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 60 * i /
-                                                            kMixRate));
+        hum[i] =
+            0.05f + 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 60 * i / kMixRate));
     }
     EXPECT_LT(EnergyShareAbove(hum, kMixRate, kSpeakerLowEdgeHz), 0.05);
     EXPECT_NEAR(DcOffset(hum), 0.05, 1e-3);
@@ -112,8 +111,8 @@ TEST(ClipMeasures, ALowHumHasAlmostNoEnergyAboveTheEdgeAndAnOffsetShows) {
 TEST(ClipMeasures, AClipShorterThanAGatingBlockIsMeasuredAsRepeated) {
     std::vector<float> shortTone(kMixRate / 5);
     for (std::size_t i = 0; i < shortTone.size(); ++i) {
-        shortTone[i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * i /
-                                                          kMixRate));
+        shortTone[i] =
+            0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * i / kMixRate));
     }
     EXPECT_NEAR(IntegratedLoudness(shortTone, kMixRate), -3.01 - 6.02, 0.3);
 }

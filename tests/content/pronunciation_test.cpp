@@ -239,8 +239,7 @@ TEST(Pronunciation, EnglishLettersAndNamesGiveTheirPhonesInFestival) {
     ASSERT_EQ(VoiceOf("english", "engine"), "festival");
     for (const auto& c : kFestivalCases) {
         const auto spoken = SpokenText(c.language, c.shown);
-        EXPECT_EQ(FestivalPhones(spoken), c.phonemes)
-            << c.shown << " spoken as " << spoken;
+        EXPECT_EQ(FestivalPhones(spoken), c.phonemes) << c.shown << " spoken as " << spoken;
     }
 }
 
