@@ -9,7 +9,7 @@ correct the level the limiter took away.
 """
 import ctypes
 import ctypes.util
-import re
+import math
 import subprocess
 from array import array
 from pathlib import Path
@@ -52,13 +52,11 @@ def _library():
 _EBUR128 = None
 
 
-def samples(path):
-    """(mono float samples, rate) of a clip, decoded by sox."""
-    rate = int(float(subprocess.run(["soxi", "-r", str(path)], capture_output=True, text=True,
-                                    check=True).stdout))
-    raw = subprocess.run(["sox", str(path), "-t", "f32", "-c", "1", "-"], capture_output=True,
-                         check=True).stdout
-    return array("f", raw), rate
+def samples(path, rate):
+    """Mono float samples of a clip at `rate`, decoded by sox."""
+    raw = subprocess.run(["sox", str(path), "-t", "f32", "-r", str(rate), "-c", "1", "-"],
+                         capture_output=True, check=True).stdout
+    return array("f", raw)
 
 
 def loudness(values, rate):
@@ -82,20 +80,18 @@ def loudness(values, rate):
     return result.value
 
 
-def levels(path):
+def levels(path, rate):
     """(integrated loudness LUFS, peak dB, length in seconds) of a clip."""
-    values, rate = samples(path)
-    text = sox(path, "-n", "stats")
-    match = re.search(r"^Pk lev dB\s+(-?[\d.]+|-inf)", text, re.MULTILINE)
-    if not match:
-        raise RuntimeError(f"sox stats of {path} gave no peak level")
-    return loudness(values, rate), float(match.group(1)), len(values) / rate
+    values = samples(path, rate)
+    peak = max(map(abs, values), default=0.0)
+    peak_db = 20 * math.log10(peak) if peak > 0 else -math.inf
+    return loudness(values, rate), peak_db, len(values) / rate
 
 
-def _level(clip, tmp, target):
+def _level(clip, tmp, rate, target):
     """Brings the clip to `target` LUFS, limiting peaks that would pass PEAK_CEILING_DB."""
     for attempt in range(5):
-        lufs, peak, _ = levels(clip)
+        lufs, peak, _ = levels(clip, rate)
         gain = target - lufs
         if abs(gain) < LEVEL_TOLERANCE_LU and peak <= PEAK_CEILING_DB:
             break
@@ -118,11 +114,11 @@ def finish(raw, out, tmp, rate, extra_effects=(), target=EFFECTS_LUFS):
     sox(raw, "-r", rate, "-c", 1, "-e", "floating-point", "-b", 32, trimmed, *extra_effects,
         "silence", 1, "0.005", TRIM_THRESHOLD, "reverse",
         "silence", 1, "0.005", TRIM_THRESHOLD, "reverse")
-    values, _ = samples(trimmed)
+    values = samples(trimmed, rate)
     if len(values) < 0.05 * rate or not any(values):
         raise RuntimeError(f"{raw}: nothing left after trimming")
     padded = tmp / "padded.wav"
     sox(trimmed, padded, "fade", "q", FADE_IN_S, "-0", FADE_OUT_S, "pad", 0, TAIL_PAD_S)
-    level = _level(padded, tmp, target)
+    level = _level(padded, tmp, rate, target)
     quality = ["-C", "3"] if Path(out).suffix == ".ogg" else ["-b", 16]
     sox(level, *quality, out)

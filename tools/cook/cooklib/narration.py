@@ -5,7 +5,10 @@ voice where that reads more clearly. The file names follow the game's rule: fold
 SafeFilePath(small-letter text) + the language's audio suffix. The game's lookup folds case,
 so one clip serves both the small and the capital form of a name or letter.
 """
+import hashlib
 import subprocess
+import tempfile
+from pathlib import Path
 
 from . import audio
 from .jobs import Job
@@ -19,6 +22,11 @@ DETAILS = "Sounds/Details/"
 # Festival's HTS voices speak about this many words a minute at their own speed; the voices
 # table's rate is reached by slowing the engine by rate / FESTIVAL_OWN_WPM.
 FESTIVAL_OWN_WPM = 175.0
+# Festival takes a quarter of a second to load its voice, longer than most clips take to
+# speak, so its clips are spoken in a few batches of one Festival run each; the clips are dealt
+# out longest first, so the batches take about as long as each other and run side by side.
+FESTIVAL_BATCHES = 4
+RAW_FOLDER = "festival"
 # Japanese pitch accent laid over espeak-ng's nearly level Japanese: high morae sit this many
 # cents above low ones, each step glides over ACCENT_GLIDE_S, and the last part of the word
 # falls gently instead of rising as espeak-ng ends it.
@@ -45,13 +53,31 @@ def _espeak(voice, text, raw, gap_key):
           "-a", "120", "-g", voice[gap_key], "-w", str(raw), _speakable(text)])
 
 
-def _festival(voice, text, raw, gap_key):
-    """Festival reads the text from stdin; the HTS engine takes the speed and pitch shift."""
+def _scheme_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def festival_batch(voice, items):
+    """Speaks every (text, raw path) of `items` in one Festival run; the HTS engine takes the
+    speed and pitch shift of the voice."""
     speed = float(voice["rate"]) / FESTIVAL_OWN_WPM
-    params = f'(list "-r" {speed:.3f}) (list "-fm" {float(voice["pitch"]):.1f})'
-    _run(["text2wave", "-eval", f"(voice_{voice['voice']})",
-          "-eval", f"(set! hts_engine_params (append hts_engine_params (list {params})))",
-          "-o", str(raw)], stdin=_speakable(text))
+    lines = [f"(voice_{voice['voice']})",
+             f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {speed:.3f}) '
+             f'(list "-fm" {float(voice["pitch"]):.1f}))))']
+    for text, raw in items:
+        lines.append(f"(utt.save.wave (utt.synth (Utterance Text {_scheme_string(_speakable(text))}))"
+                     f" {_scheme_string(str(raw))} 'riff)")
+    with tempfile.TemporaryDirectory() as folder:
+        script = Path(folder) / "speak.scm"
+        script.write_text("\n".join(lines) + "\n", encoding="utf-8")
+        _run(["festival", "--batch", str(script)])
+    missing = [str(raw) for _, raw in items if not Path(raw).is_file()]
+    if missing:
+        raise RuntimeError(f"festival made no speech for {', '.join(missing)}")
+
+
+def _festival(voice, text, raw, gap_key):
+    festival_batch(voice, [(text, raw)])
 
 
 ENGINES = {"espeak-ng": _espeak, "festival": _festival}
@@ -105,16 +131,25 @@ def _accented(raw, tmp, kana, accent):
     trimmed = tmp / "unaccented.wav"
     audio.sox(raw, trimmed, "silence", 1, "0.005", audio.TRIM_THRESHOLD, "reverse",
               "silence", 1, "0.005", audio.TRIM_THRESHOLD, "reverse")
-    values, rate = audio.samples(trimmed)
+    seconds = len(audio.samples(trimmed, RATE)) / RATE
     bent = tmp / "accented.wav"
-    audio.sox(trimmed, bent, "bend", *accent_bends(morae(kana), accent, len(values) / rate))
+    audio.sox(trimmed, bent, "bend", *accent_bends(morae(kana), accent, seconds))
     return bent
+
+
+def _raw_name(voice, text):
+    return hashlib.sha256(repr((voice, text)).encode("utf-8")).hexdigest()[:24] + ".wav"
 
 
 def _make(voice, text, gap_key, accent):
     def action(out, tmp, ctx):
         raw = tmp / "raw.wav"
-        speak(voice, text, raw, gap_key)
+        # A batch run may have spoken it already; otherwise (its file was cleaned away) speak it.
+        spoken = ctx.work_dir / RAW_FOLDER / _raw_name(voice, text)
+        if spoken.is_file():
+            raw = spoken
+        else:
+            speak(voice, text, raw, gap_key)
         if accent is not None:
             raw = _accented(raw, tmp, text, accent)
         audio.finish(raw, out, tmp, RATE, extra_effects=voice["effects"].split(),
@@ -122,11 +157,35 @@ def _make(voice, text, gap_key, accent):
     return action
 
 
-def _job(tables_, language, output, text, gap_key="word_gap", accent=None):
+def _job(tables_, language, output, text, gap_key="word_gap", accent=None, after=()):
     voice = tables_.voices[language]
     params = repr((voice, text, gap_key, accent))
     return Job(output=output + EXTENSION, action=_make(voice, text, gap_key, accent),
-               params=params, modules=[__file__, audio.__file__])
+               params=params, modules=[__file__, audio.__file__], after=list(after))
+
+
+def _speak_batch(voice, texts):
+    def action(out, tmp, ctx):
+        folder = ctx.work_dir / RAW_FOLDER
+        folder.mkdir(parents=True, exist_ok=True)
+        items = [(text, folder / _raw_name(voice, text)) for text in texts]
+        festival_batch(voice, items)
+        out.write_text("".join(f"{raw.name}\t{text}\n" for text, raw in items),
+                       encoding="utf-8")
+    return action
+
+
+def _batch_jobs(voice, language, texts):
+    """Jobs that speak `texts` in FESTIVAL_BATCHES runs; {text: the batch job's output}."""
+    ordered = sorted(set(texts), key=lambda text: (-len(text), text))
+    made, batch_of = [], {}
+    for k in range(min(FESTIVAL_BATCHES, len(ordered))):
+        share = ordered[k::FESTIVAL_BATCHES]
+        output = f"@{RAW_FOLDER}/{language}-{k + 1}.list"
+        made.append(Job(output=output, action=_speak_batch(voice, share),
+                        params=repr((voice, share)), modules=[__file__]))
+        batch_of.update({text: output for text in share})
+    return made, batch_of
 
 
 def clips(tables_):
@@ -156,13 +215,20 @@ def jobs(tables_):
     if unknown:
         raise TableError(f"{tables_.voices_path}: unknown engine {', '.join(sorted(unknown))} "
                          f"(known: {', '.join(ENGINES)})")
-    made, spoken_as = [], {}
-    for path, language, text, kind, accent in clips(tables_):
+    made, spoken_as, batch_of = [], {}, {}
+    every = clips(tables_)
+    for language, voice in tables_.voices.items():
+        if voice["engine"] == "festival":
+            batches, of = _batch_jobs(voice, language, [c[2] for c in every if c[1] == language])
+            made += batches
+            batch_of.update({(language, text): output for text, output in of.items()})
+    for path, language, text, kind, accent in every:
         if path in spoken_as and spoken_as[path] != text:
             raise TableError(f"{path} would say both {spoken_as[path]!r} and {text!r}")
         if path in spoken_as:
             continue
         spoken_as[path] = text
         gap = "details_gap" if kind == "details" else "word_gap"
-        made.append(_job(tables_, language, path, text, gap, accent))
+        after = [batch_of[(language, text)]] if (language, text) in batch_of else []
+        made.append(_job(tables_, language, path, text, gap, accent, after))
     return made
