@@ -87,7 +87,7 @@ ENGLISH_CANDIDATES = {
     "espeak-ng en+f5": {"engine": "espeak-ng", "voice": "en+f5", "rate": "125", "pitch": "60",
                         "word_gap": "0", "details_gap": "3"},
     "festival slt-hts": {"engine": "festival", "voice": "cmu_us_slt_arctic_hts",
-                         "rate": "115", "pitch": "0", "word_gap": "0", "details_gap": "0"},
+                         "rate": "105", "pitch": "0", "word_gap": "0", "details_gap": "0"},
 }
 
 
