@@ -21,17 +21,23 @@ def _numeric(token):
     return token.replace(",", "").replace(".", "", 1).isdigit()
 
 
+def _source_arguments(chain):
+    """The numbers after a synth.py source's name, up to the first sox effect."""
+    args = []
+    for token in chain[1:]:
+        if not _numeric(token):
+            break
+        args.append(token)
+    return args
+
+
 def _make_layer(chain, layer, tmp, seed):
     """Makes one layer: sox's synth from nothing, or a synth.py source through sox."""
     float_out = ["-r", RATE, "-c", 1, "-b", 32, "-e", "floating-point", layer]
     if chain[0] not in synth.GENERATORS:
         audio.sox("-n", *float_out, *chain)
         return
-    args = []
-    for token in chain[1:]:
-        if not _numeric(token):
-            break
-        args.append(token)
+    args = _source_arguments(chain)
     source = tmp / f"{layer.stem}.f32"
     synth.write(chain[0], args, source, seed)
     audio.sox("-t", "f32", "-r", RATE, "-c", 1, source, *float_out, *chain[1 + len(args):])
@@ -50,6 +56,11 @@ def recipes(content_dir):
         if row["part"] == "layer" and source != "synth" and source not in synth.GENERATORS:
             raise tables.TableError(f"{path}: a layer of {row['path']} starts with {source!r}, "
                                     f"not synth, {' or '.join(synth.GENERATORS)}")
+        if source in synth.ARGUMENTS:
+            least, most = synth.ARGUMENTS[source]
+            if not least <= len(_source_arguments(chain)) <= most:
+                raise tables.TableError(f"{path}: {source} in {row['path']} takes {least} to "
+                                        f"{most} numbers: {row['sox']!r}")
         recipe[row["part"]].append(chain)
     return found
 

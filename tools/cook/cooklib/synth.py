@@ -74,6 +74,8 @@ def piano(duration, frequency, seed=1):
 
 
 GENERATORS = {"voice": voice, "piano": piano}
+# How many numbers each source takes: (at least, at most).
+ARGUMENTS = {"voice": (2, 4), "piano": (2, 2)}
 
 
 def write(name, args, path, seed):
