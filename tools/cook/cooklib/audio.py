@@ -19,6 +19,10 @@ NARRATION_LUFS = -20.0
 LEVEL_TOLERANCE_LU = 0.3
 PEAK_CEILING_DB = -1.0
 TRIM_THRESHOLD = "-48d"
+# Where a clip ends: sound that lasts this long above this level. Effects keep their soft
+# reverb tails; narration ends where the voice does, not at a faint breath or click after it.
+EFFECT_END = ("0.005", TRIM_THRESHOLD)
+SPEECH_END = ("0.03", "-42d")
 FADE_IN_S = 0.004
 FADE_OUT_S = 0.025
 TAIL_PAD_S = 0.04
@@ -107,13 +111,13 @@ def _level(clip, tmp, rate, target):
     return clip
 
 
-def finish(raw, out, tmp, rate, extra_effects=(), target=EFFECTS_LUFS):
+def finish(raw, out, tmp, rate, extra_effects=(), target=EFFECTS_LUFS, end=EFFECT_END):
     """Trims both ends, fades the edges, pads the tail, sets the loudness and writes `out`."""
     tmp = Path(tmp)
     trimmed = tmp / "trimmed.wav"
     sox(raw, "-r", rate, "-c", 1, "-e", "floating-point", "-b", 32, trimmed, *extra_effects,
         "silence", 1, "0.005", TRIM_THRESHOLD, "reverse",
-        "silence", 1, "0.005", TRIM_THRESHOLD, "reverse")
+        "silence", 1, *end, "reverse")
     values = samples(trimmed, rate)
     if len(values) < 0.05 * rate or not any(values):
         raise RuntimeError(f"{raw}: nothing left after trimming")

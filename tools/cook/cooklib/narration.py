@@ -153,7 +153,7 @@ def _make(voice, text, gap_key, accent):
         if accent is not None:
             raw = _accented(raw, tmp, text, accent)
         audio.finish(raw, out, tmp, RATE, extra_effects=voice["effects"].split(),
-                     target=audio.NARRATION_LUFS)
+                     target=audio.NARRATION_LUFS, end=audio.SPEECH_END)
     return action
 
 
