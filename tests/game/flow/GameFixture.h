@@ -9,6 +9,7 @@
 
 #include "core/EventManager.h"
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,18 @@ protected:
     std::vector<std::string> JournalSince(std::size_t from) const {
         return {journal.begin() + static_cast<std::ptrdiff_t>(std::min(from, journal.size())),
                 journal.end()};
+    }
+
+    /// The face's reaction to a prop is one sound at 0.8 from its two lists; the lines name it
+    /// "PlaySound reaction 0.8" so a journal reads the same whichever sound was drawn.
+    static std::vector<std::string> WithReactions(std::vector<std::string> lines) {
+        static const std::regex reaction("PlaySound (19|21|25|26|27|34) 0\\.8");
+        for (std::string& line : lines) {
+            if (std::regex_match(line, reaction)) {
+                line = "PlaySound reaction 0.8";
+            }
+        }
+        return lines;
     }
 
     DataFolder data;

@@ -6,8 +6,6 @@ changes in names.tsv changes the cooked file name with it.
 """
 from pathlib import Path
 
-LANGUAGES = ("english", "italian", "spanish", "german", "french", "japanese")
-
 
 class TableError(Exception):
     """A table that cannot be read: the cook stops with a clear message."""
@@ -32,6 +30,11 @@ def read_table(path):
     return rows
 
 
+# The languages, in the order of content/tables/languages.tsv, the one list the game reads too.
+LANGUAGES = tuple(row["language"] for row in read_table(
+    Path(__file__).resolve().parents[3] / "content" / "tables" / "languages.tsv"))
+
+
 def safe_file_path(text):
     """The game's cleaning of a letter or word into a resource name; exact and case-sensitive."""
     return text.replace("é", "efr").replace("ú", "uses").replace("ó", "oses")
@@ -44,6 +47,7 @@ class Tables:
         tables = Path(content_dir) / "tables"
         self.names_path = tables / "names.tsv"
         self.descriptions_path = tables / "descriptions.tsv"
+        self.languages_path = tables / "languages.tsv"
         self.voices_path = tables / "voices.tsv"
         self.readings_path = tables / "readings.tsv"
         self.letter_names_path = tables / "letter_names.tsv"
@@ -53,6 +57,7 @@ class Tables:
         self.descriptions = {}
         for row in read_table(self.descriptions_path):
             self.descriptions.setdefault(row["language"], {})[int(row["index"])] = row["text"]
+        self.suffixes = {row["language"]: row["suffix"] for row in read_table(self.languages_path)}
         self.voices = {row["language"]: row for row in read_table(self.voices_path)}
         self.readings = {row["text"]: row["kana"] for row in read_table(self.readings_path)}
         self.accents = {}
@@ -70,7 +75,7 @@ class Tables:
             raise TableError(f"{self.voices_path}: no voice for {', '.join(missing)}")
 
     def suffix(self, language):
-        return self.voices[language]["suffix"]
+        return self.suffixes[language]
 
     def small_names(self, language):
         """The names as the game shows them with capitals off."""
