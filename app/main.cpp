@@ -4,7 +4,7 @@
 #include "menu/MainMenuScene.h"
 #include "menu/MainScene.h"
 
-#include "core/Constants.h"
+#include "core/Canvas.h"
 
 #include "engine/platform/runner.h"
 #include "engine/scene/world.h"
@@ -17,18 +17,15 @@ void RegisterScenes(engine::World& world) {
     game::RegisterGameScene(world);
 }
 
-// Letters shown in capitals or with accents find the clips cooked under their plain names.
-void PrepareWorld(engine::World& world) {
-    Constants::InstallResourceNameHook(world.Resources());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     engine::GameDefinition game;
     game.registerScenes = RegisterScenes;
-    game.prepareWorld = PrepareWorld;
     game.firstScene = "MainMenu";
+    game.name = "little-orbit";
+    game.title = "Little Orbit";
+    game.canvas = kCanvas;
     game.defaultContentDir = LO_CONTENT_DIR;
     return engine::RunMain(argc, argv, game);
 }

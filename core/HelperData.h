@@ -3,6 +3,7 @@
 // change notification: a writer changes a field and calls Save at once, and a reader calls
 // Load right before it reads.
 
+#include "core/SceneService.h"
 #include "core/gameDataSerialize.h"
 
 #include "engine/scene/component.h"
@@ -17,7 +18,11 @@ class HelperData : public engine::Component {
 public:
     /// The store's creation order, set by its constructor: others read data in their own
     /// creation step (the sound bank does), so the store registers before them.
-    static constexpr int kCreationOrder = -200;
+    static constexpr int kCreationOrder = kServiceOrder::Settings;
+
+    static constexpr std::string_view kServiceName = "the settings store (HelperData)";
+    static constexpr std::string_view kServiceHint =
+        "add SceneServices::AddTo(world) at the start of the scene's builder";
 
     HelperData();
 
@@ -32,15 +37,28 @@ public:
     bool boolNarration = true;              ///< the anagram speaks its letters and word
     bool boolCapsOn = true;                 ///< names spelled in capitals
 
-    /// The registered store, or none; a store whose object was destroyed reads as none.
-    static engine::Handle<HelperData> data;
+    /// The registered store of the current world, or none; a store whose object was destroyed
+    /// reads as none.
+    static ServiceView<HelperData> data;
+    /// The store of asker's world; none, and one error line saying how to add it, when missing.
+    static HelperData* Require(const engine::Component& asker) {
+        return SceneService<HelperData>::Require(asker);
+    }
+    /// The store of the world running now, for code with no component at hand; asker names
+    /// the caller in the error line when there is none.
+    static HelperData* Require(std::string_view asker) {
+        return SceneService<HelperData>::Require(asker);
+    }
 
     /// Replaces every field with the save file's values. A missing file changes nothing; a
     /// damaged one changes nothing either and logs one error line.
     void Load();
     /// Writes every field to the save file; a failed write logs one error line and leaves the
-    /// old file as it was.
+    /// old file as it was. After a failed write the fields are newer than the file: Load keeps
+    /// them, and the next scene's store starts from them, until a write succeeds.
     void Save();
+    /// True while the fields hold changes the last write could not put in the file.
+    bool HasUnsavedChanges() const { return m_unsaved; }
     /// The save file: the world's private data folder followed by "/datafiles.dat".
     std::string SavePath() const;
 
@@ -50,5 +68,11 @@ public:
     void FromRecord(const gameDataSerialize& record);
 
     /// Registers this store, or destroys its own object when another live store is registered.
+    /// A registered store takes over the unsaved fields of the world's previous store.
     void OnCreated() override;
+    /// Hands unsaved fields on to the next scene's store, through the world.
+    void OnDestroyed() override;
+
+private:
+    bool m_unsaved = false;
 };

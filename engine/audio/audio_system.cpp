@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kClipExtensions{".ogg", ".wav"};
 
-std::vector<std::pair<const World*, AudioSystem*>>& Systems() {
-    static std::vector<std::pair<const World*, AudioSystem*>> systems;
-    return systems;
-}
-
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -42,14 +37,14 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
 
 AudioSystem::AudioSystem(World& world, AudioOutput wanted)
     : m_world(world), m_channels(kNarrationChannels + kEffectChannels) {
-    Systems().emplace_back(&world, this);
+    world.GetServices().Provide(*this);
     if (wanted == AudioOutput::Device) {
         OpenDevice();
     }
 }
 
 AudioSystem::~AudioSystem() {
-    std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+    m_world.GetServices().Withdraw(*this);
     if (!m_device) {
         return;
     }
@@ -62,12 +57,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Of(const World& world) {
-    for (const auto& [w, system] : Systems()) {
-        if (w == &world) {
-            return system;
-        }
-    }
-    return nullptr;
+    return world.GetServices().Find<AudioSystem>();
 }
 
 void AudioSystem::OpenDevice() {

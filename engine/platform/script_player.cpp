@@ -21,8 +21,9 @@ struct VerbRule {
     int minArgs;
     int maxArgs;
 };
-constexpr std::array<VerbRule, 11> kVerbs{{
+constexpr std::array<VerbRule, 12> kVerbs{{
     {"wait", 1, 1},
+    {"waitfor", 2, 2},
     {"frames", 1, 1},
     {"tap", -1, -1},
     {"press", -1, -1},
@@ -66,17 +67,15 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     }
     const bool numeric =
         command.verb == "wait" || command.verb == "frames" || command.verb == "pointer";
-    const std::size_t firstNumber = command.verb == "drag" ? 1 + (count == 3 ? 1 : 0) : 0;
+    const bool named = command.verb == "drag" || command.verb == "waitfor";
+    const std::size_t firstNumber =
+        command.verb == "drag" ? 1 + (count == 3 ? 1 : 0) : (command.verb == "waitfor" ? 1 : 0);
     for (std::size_t i = firstNumber; i < command.args.size(); ++i) {
-        if ((numeric || command.verb == "drag") && !Number(command.args[i])) {
+        if ((numeric || named) && !Number(command.args[i])) {
             return "\"" + command.args[i] + "\" is not a number";
         }
     }
     return "";
-}
-
-bool IsLive(const SceneObject& object) {
-    return object.ActiveInHierarchy() && !object.IsDestroyPending();
 }
 
 // A name as a script writes it: a name or a path of names, and which of the live objects so
@@ -119,7 +118,7 @@ std::optional<NameRef> ParseName(const std::string& text, std::string& reason) {
 // from a root.
 void CollectLive(SceneObject& object, const NameRef& ref, std::size_t depth, bool anywhere,
                  std::vector<SceneObject*>& found) {
-    if (!IsLive(object)) {
+    if (!object.IsLive()) {
         return;
     }
     const bool matches = object.Name() == ref.path[depth];
@@ -270,6 +269,16 @@ bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
     if (verb == "frames") {
         return world.Time().frame >= r.endFrame;
     }
+    if (verb == "waitfor") {
+        if (Resolve(world, r.key)) {
+            return true;
+        }
+        if (world.Time().now + 1e-6 >= r.endTime) {
+            Fail(*r.command, 1,
+                 "no live object \"" + r.key + "\" within " + r.command->args[1] + " s");
+        }
+        return false;
+    }
     r.settling = true;
     if (verb == "tap") {
         pointer.Queue(PointerAction::Up, r.to);
@@ -312,6 +321,12 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
     };
     if (c.verb == "wait") {
         running().endTime = world.Time().now + *Number(c.args[0]);
+        return false;
+    }
+    if (c.verb == "waitfor") {
+        Running& r = running();
+        r.key = c.args[0];
+        r.endTime = world.Time().now + *Number(c.args[1]);
         return false;
     }
     if (c.verb == "frames") {

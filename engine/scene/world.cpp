@@ -227,15 +227,8 @@ void World::CreateLiveComponents() {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
-        SceneObject& object = c->Object();
-        if (c->m_created || !object.ActiveInHierarchy() || object.IsDestroyPending()) {
-            continue;
-        }
-        c->m_created = true;
-        c->OnCreated();
-        if (!c->m_active && object.ActiveInHierarchy()) {
-            c->m_active = true;
-            c->OnActivated();
+        if (!c->m_created) {
+            c->BecomeLive();
         }
     }
 }
@@ -252,16 +245,10 @@ void World::Teardown(std::unique_ptr<SceneObject> object) {
     };
     collect(collect, *object);
     for (Component* c : components) {
-        if (c->m_active) {
-            c->m_active = false;
-            c->StopAllSequences();
-            c->OnDeactivated();
-        }
+        c->BecomeInactive();
     }
     for (Component* c : components) {
-        if (c->m_created) {
-            c->OnDestroyed();
-        }
+        c->BecomeDestroyed();
     }
     // Out of the list before the memory goes, so later teardown hooks never see them.
     std::erase_if(m_components, [object = object.get()](Component* c) {

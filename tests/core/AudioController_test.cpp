@@ -241,4 +241,23 @@ TEST_F(SoundBank, PropItemKeepsOneGuineaPigSoundForTheScene) {
     EXPECT_EQ(chosen, (std::set<int>{29, 30, 31}));
 }
 
+class BankWithoutServices : public SceneTest {};
+
+// No audio system and no store in the world: the bank still registers and answers requests
+// (silently), and says once what is missing and how to add it.
+TEST_F(BankWithoutServices, SaysWhatIsMissingOnceAndStaysQuiet) {
+    Load("Game", [](engine::World& w) {
+        engine::SceneObject& o = w.CreateObject("Sounds");
+        o.AddComponent<AudioController>().audioSource = &o.AddComponent<engine::AudioSource>();
+        w.CreateObject("Bus").AddComponent<EventManager>();
+    });
+    world.Frame(kFrame);
+    ASSERT_TRUE(AudioController::instance);
+    AudioController::instance->PlaySounds(0, 0.4F);
+    EXPECT_EQ(log.CountContaining("\"Sounds\" needs the audio system (engine::AudioSystem)"), 1);
+    EXPECT_EQ(log.CountContaining("\"Sounds\" needs the settings store (HelperData), which this "
+                                  "world does not have: add SceneServices::AddTo(world)"),
+              1);
+}
+
 } // namespace

@@ -349,4 +349,19 @@ TEST(AudioWithoutSystem, SourcesPlayNothing) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST(AudioWithoutSystem, ASourceSaysOnceThatTheWorldHasNoAudioSystem) {
+    engine::LogCapture log;
+    World world;
+    AudioSource& source = world.CreateObject("Narrator").AddComponent<AudioSource>();
+    source.SetClip("Sounds/blop");
+    source.Play();
+    source.PlayOneShot(std::make_shared<const engine::AudioClip>("Sounds/blop", 0.5, nullptr), 1);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.CountContaining("AudioSource on \"Narrator\" needs the audio system "
+                                  "(engine::AudioSystem), which this world does not have: make "
+                                  "one"),
+              1);
+}
+
 } // namespace
