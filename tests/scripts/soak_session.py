@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a random automation script for a long session: a child tapping everything in reach.
+"""Writes a random automation script for a long session: a child tapping everything in reach,
+dragging puzzle pieces, props and letter tiles, right and wrong.
 
 The same seed always gives the same script. The script never knows what is on screen, so every
 tap on a named object is a "maybe" (skipped when the object is not live), and drags go from
@@ -36,6 +37,27 @@ def drag(rng):
 
 def drag_body(rng):
     return [f"maybe drag GOPlanet {random_point(rng)} {rng.uniform(0.1, 1.0):.2f}"]
+
+
+def seconds(rng):
+    return f"{rng.uniform(0.1, 0.8):.2f}"
+
+
+def piece(rng):
+    # Mostly onto its own slot, so that puzzles get solved and the visit goes on.
+    i = rng.randint(1, 4)
+    j = i if rng.random() < 0.7 else rng.randint(1, 4)
+    return [f"maybe drag Piece{i} Slot{j} {seconds(rng)}"]
+
+
+def prop(rng):
+    return [f"maybe drag Prop{rng.randint(1, 7)} GOPlanet {seconds(rng)}"]
+
+
+def letter(rng):
+    i = rng.randint(0, 7)
+    k = i + 1 if rng.random() < 0.7 else rng.randint(1, 8)
+    return [f"maybe drag Letter{i} LetterSlot#{k} {seconds(rng)}"]
 
 
 def back(_rng):
@@ -85,8 +107,9 @@ def pointer(rng):
 
 # What a child does, and how often.
 ACTIONS = [
-    (body, 8), (drag, 14), (drag_body, 4), (back, 3), (leave_game, 2), (settings, 3),
-    (language, 3), (gate, 3), (title_screen, 2), (key_a, 1), (pointer, 2),
+    (body, 8), (drag, 6), (drag_body, 3), (piece, 14), (prop, 12), (letter, 16), (back, 2),
+    (leave_game, 2), (settings, 3), (language, 3), (gate, 3), (title_screen, 2), (key_a, 1),
+    (pointer, 2),
 ]
 
 
