@@ -322,6 +322,30 @@ TEST_F(ExplorerTest, CloseShrinksTheBoxAndTheButtonAwayInAThirdOfASecond) {
     EXPECT_EQ(e.GOTextBox->LocalScale(), (engine::Vec3{0, 0, 1}));
 }
 
+// A close tapped as the box begins to pop up: its grow outlasts the shrink, yet the next
+// pop-up grows from nothing again instead of showing the box at full size at once.
+TEST_F(ExplorerTest, AfterACloseDuringThePopUpTheNextPopUpGrowsFromNothing) {
+    Open();
+    PlanetInfoContoller& e = Explorer();
+    TapBody(kEarth);
+    ASSERT_TRUE(RunUntilHeard("Sounds/blop", 1).has_value());
+    driver.Frames(2);
+    TapClose();
+    driver.Seconds(1.5);
+    ASSERT_FALSE(e.GOTextBox->ActiveSelf());
+    TapBody(kEarth);
+    ASSERT_TRUE(RunUntilHeard("Sounds/blop", 1).has_value());
+    driver.Frames(1);
+    for (const auto& shown : {e.GOTextBox, e.GOButtonClose}) {
+        ASSERT_TRUE(shown->ActiveSelf()) << shown->Name();
+        EXPECT_LT(shown->LocalScale().x, 0.5F) << shown->Name();
+    }
+    driver.Seconds(0.6);
+    for (const auto& shown : {e.GOTextBox, e.GOButtonClose}) {
+        EXPECT_FLOAT_EQ(shown->LocalScale().x, 1.05F) << shown->Name();
+    }
+}
+
 struct SecondTapCase {
     const char* name;
     int first;
