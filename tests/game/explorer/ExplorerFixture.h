@@ -32,6 +32,7 @@ struct ExplorerSettings {
     std::string language = "english";
     bool capitals = false;
     float speed = 0;
+    bool hints = true;
 };
 
 class ExplorerTest : public ::testing::Test {
@@ -57,6 +58,7 @@ protected:
         record.strLanguage = settings.language;
         record.boolCapsOn = settings.capitals;
         record.floatSpeed = settings.speed;
+        record.boolHint = settings.hints;
         data.Write(record);
         driver.Start("Game");
     }

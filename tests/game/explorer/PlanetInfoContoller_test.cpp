@@ -232,6 +232,11 @@ TEST_P(Spelling, SpellsAndSpeaksTheNameAsShown) {
     driver.Seconds(ClipSeconds(word) + 0.3 + 2 * kFrame);
     const Lines letters = Spelled(c.shown);
     EXPECT_EQ(ShownLetters(), letters);
+    for (const auto& slot : Explorer().Slots) {
+        if (slot->Object().ActiveSelf()) {
+            EXPECT_FLOAT_EQ(slot->txtHintLetter->GetColor().a, 1) << "whatever the hints";
+        }
+    }
     Lines expected = LetterClips(letters, c.suffix);
     expected.push_back(word);
     if (c.described) {
@@ -252,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{
             "ItalianNoDescription", {"italian", false, 0}, kMercury, "mercurio", "it", false},
         SpellingCase{"MoonInSmallLetters", {"english", false, 0}, kMoon, "moon", "", true},
+        SpellingCase{"HintsOff", {"english", false, 0, false}, kEarth, "earth", "", true},
         SpellingCase{"SpanishAccent", {"spanish", false, 0}, 6, "júpiter", "es", false},
         SpellingCase{"FrenchCapitalAccent", {"french", true, 0}, 3, "VÉNUS", "fr", false},
         SpellingCase{"JapaneseOneSlot", {"japanese", false, 0}, kMoon, "月", "jp", false},
