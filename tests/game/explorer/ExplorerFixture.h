@@ -33,6 +33,7 @@ struct ExplorerSettings {
     bool capitals = false;
     float speed = 0;
     bool hints = true;
+    bool narration = true; // the anagram's switch; the explorer speaks whatever it holds
 };
 
 class ExplorerTest : public ::testing::Test {
@@ -59,6 +60,7 @@ protected:
         record.boolCapsOn = settings.capitals;
         record.floatSpeed = settings.speed;
         record.boolHint = settings.hints;
+        record.boolNarration = settings.narration;
         data.Write(record);
         driver.Start("Game");
     }

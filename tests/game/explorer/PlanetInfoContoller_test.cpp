@@ -258,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
             "ItalianNoDescription", {"italian", false, 0}, kMercury, "mercurio", "it", false},
         SpellingCase{"MoonInSmallLetters", {"english", false, 0}, kMoon, "moon", "", true},
         SpellingCase{"HintsOff", {"english", false, 0, false}, kEarth, "earth", "", true},
+        SpellingCase{
+            "NarrationOffSpeaksAll", {"english", false, 0, true, false}, 5, "mars", "", true},
         SpellingCase{"SpanishAccent", {"spanish", false, 0}, 6, "júpiter", "es", false},
         SpellingCase{"FrenchCapitalAccent", {"french", true, 0}, 3, "VÉNUS", "fr", false},
         SpellingCase{"JapaneseOneSlot", {"japanese", false, 0}, kMoon, "月", "jp", false},
