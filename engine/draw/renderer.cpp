@@ -139,6 +139,9 @@ void Renderer::Impl::Replay(const DrawCommand& command) {
     // With y down, an unmirrored quad turns clockwise from "along" to "up".
     const bool mirrored = along.x * up.y - along.y * up.x > 0;
     const SDL_Color tint = ToSdl(command.color);
+    // Opaque pictures drawn opaque skip blending: the software renderer copies their rows.
+    const bool opaque = textured && texture->Opaque() && tint.a == 255;
+    SDL_SetTextureBlendMode(uploaded, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(uploaded, tint.a);
     SDL_RenderCopyExF(renderer.get(), uploaded, &pixels, &target, angle, nullptr,

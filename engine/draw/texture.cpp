@@ -33,7 +33,11 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
         std::memcpy(&pixels[static_cast<std::size_t>(row) * rgba->w], bytes + row * rgba->pitch,
                     static_cast<std::size_t>(rgba->w) * sizeof(Pixel));
     }
-    return std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
+    const bool opaque =
+        std::all_of(pixels.begin(), pixels.end(), [](const Pixel& p) { return p.a == 255; });
+    auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
+    texture->m_opaque = opaque && !texture->m_pixels.empty();
+    return texture;
 }
 
 std::size_t Texture::Index(int x, int y) const {
@@ -54,6 +58,7 @@ void Texture::SetPixel(int x, int y, Pixel pixel) {
     }
     m_pixels[Index(x, y)] = pixel;
     ++m_version;
+    m_opaque = false;
 }
 
 std::vector<Pixel> Texture::GetPixels(int x, int y, int width, int height) const {
@@ -79,6 +84,7 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const Pix
         }
     }
     ++m_version;
+    m_opaque = false;
 }
 
 } // namespace engine

@@ -41,6 +41,9 @@ public:
     std::span<const Pixel> TopDownRows() const { return m_pixels; }
     /// Counts changes; the renderer re-uploads when it differs from what it uploaded.
     std::uint64_t Version() const { return m_version; }
+    /// True when every pixel is fully opaque (a loaded background): drawn without blending.
+    /// Made and written textures count as not opaque.
+    bool Opaque() const { return m_opaque; }
 
     /// Use Make or LoadFile.
     Texture(int width, int height, std::vector<Pixel> topDownRows);
@@ -52,6 +55,7 @@ private:
     int m_height = 0;
     std::vector<Pixel> m_pixels; // rows from the top
     std::uint64_t m_version = 1;
+    bool m_opaque = false;
 };
 
 } // namespace engine

@@ -64,8 +64,11 @@ const std::map<std::string, Option>& Options() {
          {nullptr, "start full screen (F11 toggles)",
           [](RunOptions& o, const std::string&) { return o.fullscreen = true; }}},
         {"--software",
-         {nullptr, "draw with the software renderer",
+         {nullptr, "draw with the software renderer (the default where OpenGL is software)",
           [](RunOptions& o, const std::string&) { return o.software = true; }}},
+        {"--gl",
+         {nullptr, "draw with OpenGL even where it only draws in software (Xvfb, llvmpipe)",
+          [](RunOptions& o, const std::string&) { return o.gl = true; }}},
         {"--screenshot",
          {"FILE.png", "write the last frame to FILE.png at exit",
           [](RunOptions& o, const std::string& v) {
@@ -102,6 +105,9 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
             return CommandLineError{"bad value for " + args[i - (option.valueName ? 1 : 0)] + ": " +
                                     value};
         }
+    }
+    if (options.software && options.gl) {
+        return CommandLineError{"--software and --gl exclude each other"};
     }
     return options;
 }

@@ -21,6 +21,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> contentDir;
     bool fullscreen = false;
     bool software = false;
+    /// The accelerated renderer even where OpenGL would only draw in software.
+    bool gl = false;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
     std::optional<std::string> scene;

@@ -3,6 +3,7 @@
 #include "engine/draw/sdl_handles.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/sdl/gl_probe.h"
 #include "engine/platform/sdl/sdl_events.h"
 #include "engine/platform/session.h"
 #include "engine/scene/log.h"
@@ -83,6 +84,23 @@ void PaceFrame(Uint64 frameStart, int targetFrameRate) {
     }
 }
 
+// --software, or a GL that would draw in software anyway: SDL's software renderer, presenting
+// through X11 shared memory rather than through an OpenGL texture (SDL's default for window
+// surfaces), so Mesa is never loaded.
+bool WantsSoftware(const RunOptions& options, SDL_Window* window) {
+    if (options.software) {
+        return true;
+    }
+    if (options.gl) {
+        return false;
+    }
+    if (auto reason = SoftwareOnlyGl(window)) {
+        LogInfo("OpenGL here draws in software: " + *reason + "; using the software renderer.");
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int RunWindowed(Session& session, const GameDefinition& game) {
@@ -99,7 +117,11 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         LogError(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
     }
-    session.renderer = Renderer::ForWindow(window.get(), session.options.software, true);
+    const bool software = WantsSoftware(session.options, window.get());
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    session.renderer = Renderer::ForWindow(window.get(), software, true);
     if (!session.renderer) {
         return 1;
     }

@@ -30,7 +30,7 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
         {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
         {{"--frames", "ten"}, "ten"},       {{"--frames", "0"}, "0"},
         {{"--seconds", "-1"}, "-1"},        {{"--seed", "1x"}, "1x"},
-        {{"--headless", "extra"}, "extra"},
+        {{"--headless", "extra"}, "extra"}, {{"--software", "--gl"}, "--gl"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseCommandLine(c.args);
