@@ -46,6 +46,9 @@ AudioSystem::AudioSystem(World& world, AudioOutput wanted)
 AudioSystem::~AudioSystem() {
     m_world.GetServices().Withdraw(*this);
     if (!m_device) {
+        if (m_subsystem) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         return;
     }
     Mix_HaltChannel(-1);
@@ -65,11 +68,13 @@ void AudioSystem::OpenDevice() {
         LogInfo(std::string("No audio device (") + SDL_GetError() + "); running silent.");
         return;
     }
+    m_subsystem = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioBufferFrames) != 0) {
+        // The subsystem stays up until the system goes: quitting it right after a failed open
+        // waits on the audio back end for a tenth of a second at start-up.
         LogInfo(std::string("No audio device (") + Mix_GetError() + "); running silent.");
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(kNarrationChannels + kEffectChannels);

@@ -104,6 +104,7 @@ private:
     double Now() const;
 
     World& m_world;
+    bool m_subsystem = false; // SDL's audio part, kept up after a failed open
     bool m_device = false;
     std::vector<Channel> m_channels;
     std::uint64_t m_nextSerial = 1;

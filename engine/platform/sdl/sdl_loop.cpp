@@ -144,6 +144,7 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         last = now;
     }
     const int code = session.Finish();
+    LeaveUnlessClean(session.options, code);
     SetUrlOpening(false);
     session.world.SetDrawStage(nullptr);
     session.renderer.reset();

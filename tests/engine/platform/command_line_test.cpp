@@ -41,3 +41,17 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLineTest, TheBinaryLeavesFastUnlessTheBuildOrTheFlagAsksForACleanExit) {
+    const auto plain = ParseCommandLine({});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(plain));
+    EXPECT_EQ(std::get<RunOptions>(plain).cleanExit, engine::CleanExitBuild());
+    const auto asked = ParseCommandLine({"--clean-exit"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(asked));
+    EXPECT_TRUE(std::get<RunOptions>(asked).cleanExit);
+    EXPECT_TRUE(RunOptions{}.cleanExit) << "runs made in code return to their caller";
+}
+
+} // namespace
