@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/sdl_loop.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/runner.h"
@@ -130,6 +131,7 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     EventTranslator translator;
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = kHeadlessFrame;
+    bool clipsQueued = false;
     while (!session.ReachedLimit()) {
         PumpEvents(session, window.get(), translator);
         session.BeforeFrame();
@@ -137,6 +139,13 @@ int RunWindowed(Session& session, const GameDefinition& game) {
             break;
         }
         session.world.Frame(dt);
+        if (!clipsQueued) {
+            // The first picture is up: the effects decode behind the frames from now on.
+            clipsQueued = true;
+            if (AudioSystem* audio = AudioSystem::Of(session.world)) {
+                audio->DecodeInBackground();
+            }
+        }
         PaceFrame(last, session.world.Time().targetFrameRate);
         const Uint64 now = SDL_GetPerformanceCounter();
         dt =
