@@ -92,6 +92,7 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
         upload.version = texture->Version();
         SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
                           texture->Width() * static_cast<int>(sizeof(Pixel)));
+        texture->Uploaded();
     }
     return upload.texture.get();
 }
@@ -140,7 +141,7 @@ void Renderer::Impl::Replay(const DrawCommand& command) {
     const bool mirrored = along.x * up.y - along.y * up.x > 0;
     const SDL_Color tint = ToSdl(command.color);
     // Opaque pictures drawn opaque skip blending: the software renderer copies their rows.
-    const bool opaque = textured && texture->Opaque() && tint.a == 255;
+    const bool opaque = textured && tint.a == 255 && texture->Opaque();
     SDL_SetTextureBlendMode(uploaded, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(uploaded, tint.a);
