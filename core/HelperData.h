@@ -44,6 +44,11 @@ public:
     static HelperData* Require(const engine::Component& asker) {
         return SceneService<HelperData>::Require(asker);
     }
+    /// The store of the world running now, for code with no component at hand; asker names
+    /// the caller in the error line when there is none.
+    static HelperData* Require(std::string_view asker) {
+        return SceneService<HelperData>::Require(asker);
+    }
 
     /// Replaces every field with the save file's values. A missing file changes nothing; a
     /// damaged one changes nothing either and logs one error line.

@@ -18,3 +18,7 @@ void ButtonLanguageSettings::SetLanguageFlag() {
     const std::string key = store->strLanguage.value_or("");
     imgFlag->SetSprite(engine::LoadSprite(GetWorld().Resources(), FlagPath(key)));
 }
+
+void ButtonLanguageSettings::OnCreated() {
+    SetLanguageFlag();
+}

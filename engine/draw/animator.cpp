@@ -1,8 +1,11 @@
 #include "engine/draw/animator.h"
 
 #include "engine/draw/image.h"
+#include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -13,9 +16,11 @@ struct Pose {
     bool moves = false;
     bool scales = false;
     bool turns = false;
+    bool shows = false;
     Vec2 offset;
     float scale = 1;
     float rotation = 0;
+    bool shown = true;
     std::string sprite;
 };
 
@@ -43,34 +48,46 @@ T Channel(const std::vector<AnimationKey>& keys, float t, T rest, Get get) {
     return *get(*before) + (*get(*after) - *get(*before)) * f;
 }
 
-Pose Sample(const AnimationClip& clip, float t) {
+// Stepped channels take the last key at or before t, or before the first key the first one.
+template <class T, class Get>
+std::optional<T> Step(const std::vector<AnimationKey>& keys, float t, Get get) {
+    std::optional<T> value;
+    for (const AnimationKey& key : keys) {
+        if (const auto v = get(key); v && (key.time <= t || !value)) {
+            value = *v;
+        }
+    }
+    return value;
+}
+
+Pose Sample(const std::vector<AnimationKey>& keys, float t) {
     Pose pose;
-    for (const AnimationKey& key : clip.keys) {
+    for (const AnimationKey& key : keys) {
         pose.moves = pose.moves || key.offset.has_value();
         pose.scales = pose.scales || key.scale.has_value();
         pose.turns = pose.turns || key.rotation.has_value();
+        pose.shows = pose.shows || key.shown.has_value();
     }
-    pose.offset = Channel(clip.keys, t, Vec2{}, [](const AnimationKey& k) { return k.offset; });
-    pose.scale = Channel(clip.keys, t, 1.0f, [](const AnimationKey& k) { return k.scale; });
-    pose.rotation = Channel(clip.keys, t, 0.0f, [](const AnimationKey& k) { return k.rotation; });
-    for (const AnimationKey& key : clip.keys) {
-        if (key.time <= t && !key.sprite.empty()) {
-            pose.sprite = key.sprite;
-        }
-    }
-    if (pose.sprite.empty()) {
-        for (const AnimationKey& key : clip.keys) {
-            if (!key.sprite.empty()) {
-                pose.sprite = key.sprite;
-                break;
-            }
-        }
-    }
+    pose.offset = Channel(keys, t, Vec2{}, [](const AnimationKey& k) { return k.offset; });
+    pose.scale = Channel(keys, t, 1.0f, [](const AnimationKey& k) { return k.scale; });
+    pose.rotation = Channel(keys, t, 0.0f, [](const AnimationKey& k) { return k.rotation; });
+    pose.shown = Step<bool>(keys, t, [](const AnimationKey& k) { return k.shown; }).value_or(true);
+    pose.sprite = Step<std::string>(keys, t, [](const AnimationKey& k) {
+                      return k.sprite.empty() ? std::nullopt : std::optional(k.sprite);
+                  }).value_or("");
     return pose;
 }
 
+float KeysLength(const std::vector<AnimationKey>& keys) {
+    return keys.empty() ? 0 : keys.back().time;
+}
+
 float ClipLength(const AnimationClip& clip) {
-    return clip.keys.empty() ? 0 : clip.keys.back().time;
+    float length = KeysLength(clip.keys);
+    for (const AnimationTrack& track : clip.tracks) {
+        length = std::max(length, KeysLength(track.keys));
+    }
+    return length;
 }
 
 } // namespace
@@ -91,9 +108,31 @@ int Animator::GetInteger(const std::string& name) const {
 }
 
 void Animator::OnCreated() {
-    m_restPosition = Object().LocalPosition();
-    m_restScale = Object().LocalScale();
-    m_restRotation = Object().LocalRotation();
+    m_targets.clear();
+    m_targets.push_back({"", &Object()});
+    for (const auto& [value, clip] : m_def.states) {
+        for (const AnimationTrack& track : clip.tracks) {
+            const bool known = std::any_of(m_targets.begin(), m_targets.end(),
+                                           [&](const Target& t) { return t.path == track.path; });
+            if (known) {
+                continue;
+            }
+            SceneObject* child = Object().FindPath(track.path);
+            if (!child) {
+                LogInfo("Animator on " + Object().Name() + ": no child " + track.path);
+            }
+            m_targets.push_back({track.path, child});
+        }
+    }
+    for (Target& target : m_targets) {
+        if (SceneObject* o = target.object.Get()) {
+            target.restPosition = o->LocalPosition();
+            target.restScale = o->LocalScale();
+            target.restRotation = o->LocalRotation();
+            const auto* image = o->GetComponent<Image>();
+            target.restShown = !image || image->IsEnabled();
+        }
+    }
     Apply();
 }
 
@@ -113,33 +152,56 @@ const Sprite* Animator::FindSprite(const std::string& name) const {
 
 void Animator::Apply() {
     const auto found = m_def.states.find(GetInteger(m_def.stateParameter));
-    Pose pose;
-    if (found != m_def.states.end()) {
-        const AnimationClip& clip = found->second;
-        const float length = ClipLength(clip);
-        float t = m_time;
+    const AnimationClip* clip = found == m_def.states.end() ? nullptr : &found->second;
+    float t = m_time;
+    if (clip) {
+        const float length = ClipLength(*clip);
         if (length > 0) {
-            t = clip.loop ? std::fmod(m_time, length) : std::min(m_time, length);
+            t = clip->loop ? std::fmod(m_time, length) : std::min(m_time, length);
         }
-        pose = Sample(clip, t);
     }
-    // Only channels this clip or the previous one animates are written, so an animator that
-    // shows sprite frames leaves the object free to be moved by the game.
-    SceneObject& o = Object();
-    if (pose.moves || m_moved) {
-        o.SetLocalPosition(m_restPosition + Vec3{pose.offset.x, pose.offset.y, 0});
+    for (Target& target : m_targets) {
+        const std::vector<AnimationKey>* keys = nullptr;
+        if (clip && target.path.empty()) {
+            keys = &clip->keys;
+        } else if (clip) {
+            for (const AnimationTrack& track : clip->tracks) {
+                if (track.path == target.path) {
+                    keys = &track.keys;
+                }
+            }
+        }
+        ApplyTo(target, keys, t);
     }
-    if (pose.scales || m_scaled) {
-        o.SetLocalScale(m_restScale * pose.scale);
+}
+
+// Only channels this clip or the previous one animates are written, so an animator that shows
+// sprite frames leaves the object free to be moved by the game.
+void Animator::ApplyTo(Target& target, const std::vector<AnimationKey>* keys, float t) {
+    SceneObject* o = target.object.Get();
+    if (!o) {
+        return;
     }
-    if (pose.turns || m_turned) {
-        o.SetLocalRotation(m_restRotation + pose.rotation);
+    const Pose pose = keys ? Sample(*keys, t) : Pose{};
+    if (pose.moves || target.moved) {
+        o->SetLocalPosition(target.restPosition + Vec3{pose.offset.x, pose.offset.y, 0});
     }
-    m_moved = pose.moves;
-    m_scaled = pose.scales;
-    m_turned = pose.turns;
+    if (pose.scales || target.scaled) {
+        o->SetLocalScale(target.restScale * pose.scale);
+    }
+    if (pose.turns || target.turned) {
+        o->SetLocalRotation(target.restRotation + pose.rotation);
+    }
+    auto* image = o->GetComponent<Image>();
+    if (image && (pose.shows || target.showed)) {
+        image->SetEnabled(pose.shows ? pose.shown : target.restShown);
+    }
+    target.moved = pose.moves;
+    target.scaled = pose.scales;
+    target.turned = pose.turns;
+    target.showed = pose.shows;
     if (const Sprite* sprite = pose.sprite.empty() ? nullptr : FindSprite(pose.sprite)) {
-        if (auto* image = o.GetComponent<Image>()) {
+        if (image) {
             image->SetSprite(*sprite);
         }
     }

@@ -9,10 +9,16 @@
 // Clips loop unless told otherwise. Changing the state starts its clip from the beginning.
 // Only the channels a clip animates are written; animate the transform of a child object
 // rather than one that the game also moves or tweens.
+//
+// A clip may also drive child objects, each named by its path from the animator's object
+// ("Eyes/EyeL"): a rig of parts (eyes, mouth, cheeks) changes together under one parameter.
+// Paths are looked up once, when the animator is created; a missing one is logged and skipped.
 
 #include "engine/draw/drawable.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/scene_object.h"
 
 #include <map>
 #include <optional>
@@ -27,16 +33,27 @@ struct AnimationKey {
     float time = 0;
     /// Name of a sprite of the animator; empty keeps the current one.
     std::string sprite;
-    std::optional<Vec2> offset;
-    std::optional<float> scale;
+    std::optional<Vec2> offset{};
+    std::optional<float> scale{};
     /// Degrees, counterclockwise.
-    std::optional<float> rotation;
+    std::optional<float> rotation{};
+    /// Shows or hides the object's Image; steps like sprites. A clip that does not set it leaves
+    /// the Image as it was when the animator was created.
+    std::optional<bool> shown{};
 };
 
-/// A list of keyframes in time order.
+/// Keyframes for one child object, found by its path from the animator's object.
+struct AnimationTrack {
+    std::string path;
+    std::vector<AnimationKey> keys;
+};
+
+/// Keyframes in time order for the animator's own object, and tracks for its children. The
+/// clip lasts until its latest keyframe on any of them.
 struct AnimationClip {
     std::vector<AnimationKey> keys;
     bool loop = true;
+    std::vector<AnimationTrack> tracks{};
 };
 
 /// How to make an Animator.
@@ -69,19 +86,30 @@ public:
     void OnStep() override;
 
 private:
+    /// One animated object: where it rested and which channels the last clip wrote.
+    struct Target {
+        std::string path;
+        Handle<SceneObject> object{};
+        Vec3 restPosition{};
+        Vec3 restScale{1, 1, 1};
+        float restRotation = 0;
+        bool restShown = true;
+        bool moved = false;
+        bool scaled = false;
+        bool turned = false;
+        bool showed = false;
+    };
+
     void Apply();
+    void ApplyTo(Target& target, const std::vector<AnimationKey>* keys, float t);
     const Sprite* FindSprite(const std::string& name) const;
 
     AnimatorDef m_def;
     std::map<std::string, int, std::less<>> m_parameters;
     float m_speed;
     float m_time = 0;
-    Vec3 m_restPosition;
-    Vec3 m_restScale{1, 1, 1};
-    float m_restRotation = 0;
-    bool m_moved = false;
-    bool m_scaled = false;
-    bool m_turned = false;
+    /// The animator's own object first, then every child any clip names.
+    std::vector<Target> m_targets;
 };
 
 } // namespace engine

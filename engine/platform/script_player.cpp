@@ -21,8 +21,9 @@ struct VerbRule {
     int minArgs;
     int maxArgs;
 };
-constexpr std::array<VerbRule, 11> kVerbs{{
+constexpr std::array<VerbRule, 12> kVerbs{{
     {"wait", 1, 1},
+    {"waitfor", 2, 2},
     {"frames", 1, 1},
     {"tap", -1, -1},
     {"press", -1, -1},
@@ -66,41 +67,98 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     }
     const bool numeric =
         command.verb == "wait" || command.verb == "frames" || command.verb == "pointer";
-    const std::size_t firstNumber = command.verb == "drag" ? 1 + (count == 3 ? 1 : 0) : 0;
+    const bool named = command.verb == "drag" || command.verb == "waitfor";
+    const std::size_t firstNumber =
+        command.verb == "drag" ? 1 + (count == 3 ? 1 : 0) : (command.verb == "waitfor" ? 1 : 0);
     for (std::size_t i = firstNumber; i < command.args.size(); ++i) {
-        if ((numeric || command.verb == "drag") && !Number(command.args[i])) {
+        if ((numeric || named) && !Number(command.args[i])) {
             return "\"" + command.args[i] + "\" is not a number";
         }
     }
     return "";
 }
 
-SceneObject* FindLiveByName(SceneObject& object, const std::string& name) {
-    if (!object.IsLive()) {
-        return nullptr;
+// A name as a script writes it: a name or a path of names, and which of the live objects so
+// named it means (NAME#K, K from 1; the first without #K).
+struct NameRef {
+    std::vector<std::string> path;
+    std::size_t nth = 1;
+};
+
+// Parses NAME or NAME#K; gives the reason when it is not well formed.
+std::optional<NameRef> ParseName(const std::string& text, std::string& reason) {
+    NameRef ref;
+    std::string name = text;
+    if (const auto hash = text.rfind('#'); hash != std::string::npos) {
+        const std::string count = text.substr(hash + 1);
+        std::size_t nth = 0;
+        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), nth);
+        if (count.empty() || error != std::errc() || end != count.data() + count.size() ||
+            nth == 0) {
+            reason = "\"" + text + "\": K in NAME#K is a whole number from 1";
+            return std::nullopt;
+        }
+        ref.nth = nth;
+        name = text.substr(0, hash);
     }
-    if (object.Name() == name) {
-        return &object;
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');) {
+        ref.path.push_back(part);
+    }
+    if (ref.path.empty() || std::any_of(ref.path.begin(), ref.path.end(),
+                                        [](const std::string& p) { return p.empty(); })) {
+        reason = "\"" + text + "\" is not a name";
+        return std::nullopt;
+    }
+    return ref;
+}
+
+// Collects, in hierarchy order, the live objects at or below object whose name is the path's
+// last and whose parents carry its earlier names: a plain name is looked for everywhere, a path
+// from a root.
+void CollectLive(SceneObject& object, const NameRef& ref, std::size_t depth, bool anywhere,
+                 std::vector<SceneObject*>& found) {
+    if (!object.IsLive()) {
+        return;
+    }
+    const bool matches = object.Name() == ref.path[depth];
+    if (matches && depth + 1 == ref.path.size()) {
+        found.push_back(&object);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindLiveByName(*object.Child(i), name)) {
-            return found;
+        if (matches && depth + 1 < ref.path.size()) {
+            CollectLive(*object.Child(i), ref, depth + 1, false, found);
+        }
+        if (anywhere) {
+            CollectLive(*object.Child(i), ref, depth, true, found);
         }
     }
-    return nullptr;
 }
 
 SceneObject* Resolve(const World& world, const std::string& name) {
-    if (name.find('/') != std::string::npos) {
-        SceneObject* found = world.FindPath(name);
-        return found && found->IsLive() ? found : nullptr;
+    std::string reason;
+    const std::optional<NameRef> ref = ParseName(name, reason);
+    if (!ref) {
+        return nullptr;
     }
+    std::vector<SceneObject*> found;
+    const bool anywhere = ref->path.size() == 1;
     for (SceneObject* root : world.Roots()) {
-        if (SceneObject* found = FindLiveByName(*root, name)) {
-            return found;
-        }
+        CollectLive(*root, *ref, 0, anywhere, found);
     }
-    return nullptr;
+    return ref->nth <= found.size() ? found[ref->nth - 1] : nullptr;
+}
+
+// The object names a command carries.
+std::vector<std::string> NamesOf(const ScriptPlayer::Command& command) {
+    if (command.verb == "tap" || command.verb == "press" || command.verb == "release") {
+        return {command.rest};
+    }
+    if (command.verb == "drag") {
+        return command.args.size() == 3 ? std::vector<std::string>{command.args[0], command.args[1]}
+                                        : std::vector<std::string>{command.args[0]};
+    }
+    return {};
 }
 
 } // namespace
@@ -158,7 +216,14 @@ std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, std::
             command.args.push_back(word);
         }
         command.rest = Trim(line.substr(command.verb.size()));
-        if (const std::string reason = CheckCommand(command); !reason.empty()) {
+        std::string reason = CheckCommand(command);
+        for (const std::string& name :
+             reason.empty() ? NamesOf(command) : std::vector<std::string>{}) {
+            if (!ParseName(name, reason)) {
+                break;
+            }
+        }
+        if (!reason.empty()) {
             failure = {2, sourceName + ":" + std::to_string(number) + ": " + reason};
             return nullptr;
         }
@@ -204,6 +269,16 @@ bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
     if (verb == "frames") {
         return world.Time().frame >= r.endFrame;
     }
+    if (verb == "waitfor") {
+        if (Resolve(world, r.key)) {
+            return true;
+        }
+        if (world.Time().now + 1e-6 >= r.endTime) {
+            Fail(*r.command, 1,
+                 "no live object \"" + r.key + "\" within " + r.command->args[1] + " s");
+        }
+        return false;
+    }
     r.settling = true;
     if (verb == "tap") {
         pointer.Queue(PointerAction::Up, r.to);
@@ -246,6 +321,12 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
     };
     if (c.verb == "wait") {
         running().endTime = world.Time().now + *Number(c.args[0]);
+        return false;
+    }
+    if (c.verb == "waitfor") {
+        Running& r = running();
+        r.key = c.args[0];
+        r.endTime = world.Time().now + *Number(c.args[1]);
         return false;
     }
     if (c.verb == "frames") {

@@ -3,6 +3,7 @@
 //
 //   wait SECONDS            let game time pass
 //   frames N                let N frames run
+//   waitfor NAME SECS       let game time pass until the object is live; fail after SECS
 //   tap NAME                pointer down on the object's drawn centre, up on the next frame
 //   press NAME              pointer down on the object (and held)
 //   release NAME            pointer up on the object
@@ -16,10 +17,11 @@
 //   # ...                   a comment
 //
 // NAME is a path from a root ("GOPuzzlePanel/Piece1") or the name of any live object; it must
-// be live when the command runs. Positions are canvas pixels, origin bottom-left, y up. Pointer
-// commands go through the input stage like a finger. A bad script (unreadable, unknown command,
-// bad arguments, missing object) ends the run with exit code 2 and "file:line: reason"; a failed
-// expect ends it with exit code 1.
+// be live when the command runs. NAME#K is the K-th live object of that name (or path), in
+// hierarchy order, counting from 1 ("LetterSlot#3"); NAME alone is NAME#1. Positions are canvas
+// pixels, origin bottom-left, y up. Pointer commands go through the input stage like a finger. A
+// bad script (unreadable, unknown command, bad arguments, missing object) ends the run with exit
+// code 2 and "file:line: reason"; a failed expect ends it with exit code 1.
 
 #include "engine/scene/math.h"
 

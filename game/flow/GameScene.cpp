@@ -1,6 +1,11 @@
 #include "game/flow/GameScene.h"
 
+#include "game/faces/FaceScene.h"
+#include "game/anagram/AnagramScene.h"
+#include "game/explorer/ExplorerScene.h"
 #include "game/flow/GameController.h"
+#include "game/props/PropsScene.h"
+#include "game/puzzle/PuzzleScene.h"
 
 #include "core/Canvas.h"
 #include "core/SceneServices.h"
@@ -31,29 +36,6 @@ constexpr engine::Vec3 kHomeButton{150, 930, 0};
 constexpr engine::Vec2 kDoneSize{200, 200};
 constexpr engine::Vec2 kHomeSize{160, 160};
 
-// The face on the body, in the body's local units.
-constexpr engine::Vec3 kFace{0, -10, 0};
-constexpr engine::Vec3 kLeftEye{-95, 50, 0};
-constexpr engine::Vec3 kRightEye{95, 50, 0};
-constexpr engine::Vec2 kEye{120, 140};
-constexpr engine::Vec2 kPupil{60, 60};
-constexpr engine::Vec3 kMouth{0, -110, 0};
-constexpr engine::Vec2 kMouthSize{240, 160};
-
-// The winning panel's four celebration objects, which trade places in pairs.
-struct Celebration {
-    std::string_view name;
-    std::string_view picture;
-    engine::Vec3 position;
-};
-constexpr std::array<Celebration, 4> kCelebrations{{
-    {"Confetti", "Celebration/confetti", {380, 800, 0}},
-    {"Rocket", "Celebration/rocket", {1540, 800, 0}},
-    {"Star", "Celebration/star", {380, 320, 0}},
-    {"Trophy", "Celebration/trophy", {1540, 320, 0}},
-}};
-constexpr engine::Vec2 kCelebrationSize{256, 256};
-
 struct Scene {
     engine::World& world;
     GameController& controller;
@@ -61,14 +43,6 @@ struct Scene {
 
 void AddBackground(Scene& s) {
     engine::kit::AddBackground(s.world, "Backgrounds/game");
-}
-
-void AddEye(Scene& s, engine::SceneObject& face, std::string eye, std::string pupil,
-            engine::Vec3 at) {
-    engine::SceneObject& eyeObject = AddChild(face, std::move(eye), at);
-    AddImage(eyeObject, s.world, "Faces/eye", kEye);
-    engine::SceneObject& pupilObject = AddChild(eyeObject, std::move(pupil), {});
-    AddImage(pupilObject, s.world, "Faces/pupil", kPupil);
 }
 
 // The body: its picture, fade group and trigger area, the first child that placed props attach
@@ -81,10 +55,7 @@ void AddBody(Scene& s) {
     c.CGPlanet = &body.AddComponent<engine::FadeGroup>(1.0F, true);
     body.AddComponent<engine::CircleCollider>(kBodyTouchRadius).SetTrigger(true);
     body.CreateChild("PropAnchor");
-    engine::SceneObject& face = AddChild(body, "GOFace", kFace);
-    AddEye(s, face, "GOEyeL", "GOPupilL", kLeftEye);
-    AddEye(s, face, "GOEyeR", "GOPupilR", kRightEye);
-    AddImage(AddChild(face, "Mouth", kMouth), s.world, "Faces/mouth_1", kMouthSize);
+    engine::SceneObject& face = faces::AddBodyFace(s.world, body, kBody.x);
     c.GOPlanet = &body;
     c.GOFace = &face;
     c.GOEyeL = face.FindChild("GOEyeL");
@@ -99,15 +70,14 @@ void AddStagePanels(Scene& s) {
     c.GOPuzzlePanel = &AddRootPanel(s.world, "GOPuzzlePanel", false);
     c.GOPropsPanel = &AddRootPanel(s.world, "GOPropsPanel", false);
     c.GOAnagramPanel = &AddRootPanel(s.world, "GOAnagramPanel", true);
+    AddAnagramStage(s.world, *c.GOAnagramPanel);
     c.GOPlanetInfoPanel = &AddRootPanel(s.world, "GOPlanetInfoPanel", false);
+    AddExplorer(s.world, *c.GOPlanetInfoPanel);
 }
 
 void AddWinningPanel(Scene& s) {
     engine::SceneObject& panel = s.world.CreateObject("GOWinningPanel");
-    for (const Celebration& item : kCelebrations) {
-        AddImage(AddChild(panel, std::string(item.name), item.position), s.world, item.picture,
-                 kCelebrationSize);
-    }
+    faces::AddCelebration(s.world, panel);
     panel.SetActive(false);
     s.controller.GOWinningPanel = &panel;
 }
@@ -144,6 +114,8 @@ void BuildGameScene(engine::World& world) {
     AddBackground(s);
     AddBody(s);
     AddStagePanels(s);
+    puzzle::BuildPuzzleScene(world, *controller.GOPuzzlePanel, {kBodyCentre, kBody});
+    props::BuildPropsScene(*controller.GOPropsPanel, controller.imgPlanet);
     AddWinningPanel(s);
     AddButtons(s);
     engine::SceneObject& spot = world.CreateObject("transformPlanetSpotForAnagram");

@@ -1,8 +1,10 @@
-// The window is drawn only when the menu changed: a still menu draws once, a panel fading in
-// draws every frame of its fade and then stops, and a forced redraw draws one frame.
+// The window is drawn only when the menu changed: a still menu (its faces held) draws once,
+// moving faces and a panel fading in draw the frames that change and then stop, and a forced
+// redraw draws one frame.
 
 #include "MenuFixture.h"
 
+#include "engine/draw/animator.h"
 #include "engine/draw/renderer.h"
 
 namespace {
@@ -22,14 +24,23 @@ protected:
     RedrawTest() : MenuTest(Content::Cooked) {
         renderer = engine::Renderer::Offscreen(driver->world.ScreenSize());
         stage = std::make_unique<DrawWhenChanged>(*renderer);
-        driver->world.SetDrawStage(stage.get());
     }
     ~RedrawTest() override { driver->world.SetDrawStage(nullptr); }
 
-    /// Starts a later run's menu and lets its opening settle.
+    void Draw() { driver->world.SetDrawStage(stage.get()); }
+    /// Starts a later run's menu, lets every face begin (the longest delay is 6 s) undrawn,
+    /// holds the faces still and draws from then on.
     void StartStill() {
         StartLaterRun();
-        driver->Seconds(3.0);
+        driver->Seconds(6.5);
+        HoldFaces(true);
+        Draw();
+        driver->Frames(1);
+    }
+    void HoldFaces(bool held) {
+        for (auto* animator : driver->world.FindAllActive<engine::Animator>()) {
+            animator->SetSpeed(held ? 0.0F : 1.0F);
+        }
     }
     long long Drawn() const { return renderer->FramesDrawn(); }
 
@@ -37,13 +48,31 @@ protected:
     std::unique_ptr<DrawWhenChanged> stage;
 };
 
-TEST_F(RedrawTest, AStillMenuIsDrawnOnceAndThenNotAgain) {
+TEST_F(RedrawTest, TheFirstFrameDraws) {
+    Draw();
     StartLaterRun();
-    EXPECT_GE(Drawn(), 1);
-    driver->Seconds(3.0);
-    const long long settled = Drawn();
+    EXPECT_EQ(Drawn(), 1);
+}
+
+TEST_F(RedrawTest, AStillMenuIsDrawnOnceAndThenNotAgain) {
+    StartStill();
+    EXPECT_EQ(Drawn(), 1);
     driver->Frames(300);
-    EXPECT_EQ(Drawn(), settled);
+    EXPECT_EQ(Drawn(), 1);
+}
+
+TEST_F(RedrawTest, MovingFacesDrawTheFramesTheyChangeAgain) {
+    StartStill();
+    ASSERT_FALSE(driver->world.FindAllActive<engine::Animator>().empty());
+    const long long still = Drawn();
+    HoldFaces(false);
+    driver->Seconds(2.0);
+    EXPECT_GT(Drawn(), still + 2);
+    HoldFaces(true);
+    driver->Frames(1);
+    const long long held = Drawn();
+    driver->Frames(120);
+    EXPECT_EQ(Drawn(), held);
 }
 
 TEST_F(RedrawTest, APanelFadingInDrawsEachFrameOfItsFadeThenStops) {
@@ -53,7 +82,7 @@ TEST_F(RedrawTest, APanelFadingInDrawsEachFrameOfItsFadeThenStops) {
     driver->Frames(10);
     ASSERT_TRUE(Shown("GOSettings"));
     EXPECT_GE(Drawn(), before + 10);
-    driver->Seconds(3.0);
+    driver->Seconds(1.5);
     const long long faded = Drawn();
     driver->Frames(120);
     EXPECT_EQ(Drawn(), faded);

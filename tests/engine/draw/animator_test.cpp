@@ -1,5 +1,6 @@
 #include "engine/draw/animator.h"
 #include "engine/draw/image.h"
+#include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -64,6 +65,72 @@ TEST_F(AnimatorTest, SpeedZeroHoldsThePose) {
     Run(0.5);
     EXPECT_EQ(face.LocalPosition().y, held);
     EXPECT_EQ(animator->Speed(), 0);
+}
+
+// A rig: the clip drives two children by path and shows or hides one of them.
+class AnimatorRigTest : public testing::Test {
+protected:
+    AnimatorRigTest() {
+        SceneObject& mouth = rig.CreateChild("Parts").CreateChild("Mouth");
+        mouth.AddComponent<Image>();
+        ImageDef hidden;
+        hidden.enabled = false;
+        brow.AddComponent<Image>(hidden);
+        AnimatorDef def;
+        def.stateParameter = "intExpression";
+        def.sprites = {Sprite::Whole(Texture::Make(1, 1), "calm"),
+                       Sprite::Whole(Texture::Make(1, 1), "wow")};
+        def.states[1] = {{}, true, {{"Parts/Mouth", {{0, "calm"}}}}};
+        AnimationKey up{0, "", {}, {}, {}, true};
+        up.scale = 1;
+        AnimationKey big{1, "", {}, {}, {}, true};
+        big.scale = 2;
+        def.states[2] = {{}, false, {{"Parts/Mouth", {{0, "wow"}}}, {"Brow", {up, big}}}};
+        def.states[3] = {{}, true, {{"Nowhere", {{0, "wow"}}}}};
+        animator = &rig.AddComponent<Animator>(def);
+    }
+    void Run(double seconds) { world.Advance(seconds, 0.05f); }
+    std::string Mouth() const {
+        return rig.FindPath("Parts/Mouth")->GetComponent<Image>()->GetSprite().name;
+    }
+    bool BrowShown() const { return brow.GetComponent<Image>()->IsEnabled(); }
+
+    World world;
+    LogCapture log;
+    SceneObject& rig = world.CreateObject("Rig");
+    SceneObject& brow = rig.CreateChild("Brow");
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorRigTest, TracksDriveChildrenByPath) {
+    animator->SetInteger("intExpression", 1);
+    Run(0.1);
+    EXPECT_EQ(Mouth(), "calm");
+    EXPECT_FALSE(BrowShown());
+    animator->SetInteger("intExpression", 2);
+    Run(0.5);
+    EXPECT_EQ(Mouth(), "wow");
+    EXPECT_TRUE(BrowShown());
+    EXPECT_NEAR(brow.LocalScale().x, 1.5, 0.06);
+    Run(1); // held at its last key: the clip does not loop
+    EXPECT_FLOAT_EQ(brow.LocalScale().x, 2);
+}
+
+TEST_F(AnimatorRigTest, AClipThatLeavesAChildAloneGivesItBackItsRest) {
+    animator->SetInteger("intExpression", 2);
+    Run(0.5);
+    animator->SetInteger("intExpression", 1);
+    Run(0.1);
+    EXPECT_FALSE(BrowShown());
+    EXPECT_EQ(brow.LocalScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(Mouth(), "calm");
+}
+
+TEST_F(AnimatorRigTest, AMissingChildIsLoggedAndSkipped) {
+    EXPECT_EQ(log.Count("Animator on Rig: no child Nowhere"), 1);
+    animator->SetInteger("intExpression", 3);
+    Run(0.2);
+    EXPECT_EQ(Mouth(), "");
 }
 
 } // namespace

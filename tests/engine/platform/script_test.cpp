@@ -12,13 +12,14 @@ using testing_support::RunResult;
 using testing_support::RunScene;
 using testing_support::TempFolder;
 
-// Traces "clock" once, when a second of game time has passed.
+// Traces "clock" once, when a second of game time has passed, and makes the object "Bell".
 class Clock : public Component {
 public:
     void OnStep() override {
         if (!m_told && GetWorld().Time().now >= 1.0) {
             m_told = true;
             Trace("event", "clock");
+            GetWorld().CreateObject("Bell");
         }
     }
 
@@ -63,6 +64,10 @@ const ScriptCase kCases[] = {
     {"wait_short_of_the_clock", "wait 0.9\nexpect clock\n", 1, "script.txt:2:"},
     {"wait_past_the_clock", "wait 1.1\nexpect clock\n", 0, ""},
     {"frames_past_the_clock", "frames 61\nexpect clock\n", 0, ""},
+    {"waitfor_an_object_that_comes", "waitfor Bell 2\nexpect clock\n", 0, ""},
+    {"waitfor_gives_up", "waitfor Bell 0.5\n", 1,
+     "script.txt:1: no live object \"Bell\" within 0.5 s"},
+    {"waitfor_needs_seconds", "waitfor Bell soon\n", 2, "script.txt:1: \"soon\" is not a number"},
     {"unknown_command", "wait 1\nfly Go\n", 2, "script.txt:2: unknown command \"fly\""},
     {"bad_number", "frames many\n", 2, "script.txt:1: \"many\" is not a number"},
     {"missing_argument", "tap\n", 2, "script.txt:1: tap needs an argument"},
@@ -81,6 +86,56 @@ TEST_P(ScriptTest, EndsTheRunWithTheRightCodeAndMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Buttons of one name, "Twin": one at the root and three in "Box", the middle one hidden. Each
+// click traces "twin N" with the button's number among the live ones.
+void TwinScene(World& world) {
+    auto add = [](SceneObject& twin, float x, int number) {
+        twin.SetLocalPosition({x, 200, 0});
+        ImageDef def;
+        def.size = {200, 100};
+        twin.AddComponent<Image>(def);
+        twin.AddComponent<Button>([number] { Trace("event", "twin " + std::to_string(number)); });
+    };
+    add(world.CreateObject("Twin"), 200, 1);
+    SceneObject& box = world.CreateObject("Box");
+    add(box.CreateChild("Twin"), 500, 2);
+    SceneObject& hidden = box.CreateChild("Twin");
+    add(hidden, 800, 0);
+    hidden.SetActive(false);
+    add(box.CreateChild("Twin"), 1100, 3);
+}
+
+const ScriptCase kTwinCases[] = {
+    {"plain_name_is_the_first", "tap Twin\nexpect twin 1\n", 0, ""},
+    {"first_by_number", "tap Twin#1\nexpect twin 1\n", 0, ""},
+    {"second_in_hierarchy_order", "tap Twin#2\nexpect twin 2\n", 0, ""},
+    {"hidden_ones_do_not_count", "tap Twin#3\nexpect twin 3\n", 0, ""},
+    {"path_with_number", "tap Box/Twin#2\nexpect twin 3\n", 0, ""},
+    {"drag_between_numbered", "drag Twin#2 Twin#3 0.2\nframes 2\n", 0, ""},
+    {"beyond_the_live_ones", "tap Twin#4\n", 2, "script.txt:1: no live object \"Twin#4\""},
+    {"zero_is_refused_before_the_run", "wait 1\ntap Twin#0\n", 2,
+     "script.txt:2: \"Twin#0\": K in NAME#K is a whole number from 1"},
+    {"not_a_number", "drag Twin#2 Twin#x 0.2\n", 2,
+     "script.txt:1: \"Twin#x\": K in NAME#K is a whole number from 1"},
+    {"empty_number", "press Twin#\n", 2, "script.txt:1: \"Twin#\": K in NAME#K"},
+    {"empty_path_part", "tap Box//Twin\n", 2, "script.txt:1: \"Box//Twin\" is not a name"},
+};
+
+class TwinScriptTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(TwinScriptTest, FindsTheKthLiveObjectOfAName) {
+    TempFolder folder;
+    RunOptions options;
+    options.script = folder.Write("script.txt", GetParam().script);
+    options.frames = 600;
+    const RunResult result = RunScene(TwinScene, options);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.errors;
+    EXPECT_NE(result.errors.find(GetParam().error), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwinScriptTest, testing::ValuesIn(kTwinCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptFileTest, AnUnreadableScriptIsExitTwo) {

@@ -113,12 +113,14 @@ TEST_F(GameTest, TheFirstPropGrowsTheDoneButtonWithItsSound) {
     FinishPuzzle();
     const std::size_t mark = journal.size();
     PropPlaced();
-    EXPECT_EQ(JournalSince(mark), Lines{"FaceAnimTrigger 1"});
+    EXPECT_EQ(WithReactions(JournalSince(mark)),
+              (Lines{"FaceAnimTrigger 1", "PlaySound reaction 0.8"}));
     driver.Seconds(0.25);
     EXPECT_FALSE(Shown("GOButtonDone"));
     driver.Seconds(0.1);
     EXPECT_TRUE(Shown("GOButtonDone"));
-    EXPECT_EQ(JournalSince(mark), (Lines{"FaceAnimTrigger 1", "PlaySound 0 0.4"}));
+    EXPECT_EQ(WithReactions(JournalSince(mark)),
+              (Lines{"FaceAnimTrigger 1", "PlaySound reaction 0.8", "PlaySound 0 0.4"}));
     driver.Seconds(0.6);
     EXPECT_FLOAT_EQ(driver.Object("GOButtonDone").LocalScale().x, 1.05F);
     EXPECT_FLOAT_EQ(driver.Object("GOButtonDone").LocalScale().y, 1.05F);
@@ -134,7 +136,11 @@ TEST_F(GameTest, PropsTwoToSixOnlyMakeTheFaceReactAndPunchTheBody) {
         PropPlaced();
         driver.Frames(1);
     }
-    EXPECT_EQ(JournalSince(mark), Lines(5, "FaceAnimTrigger 1"));
+    Lines reacted;
+    for (int i = 2; i <= 6; ++i) {
+        reacted.insert(reacted.end(), {"FaceAnimTrigger 1", "PlaySound reaction 0.8"});
+    }
+    EXPECT_EQ(WithReactions(JournalSince(mark)), reacted);
     EXPECT_TRUE(Shown("GOPropsPanel"));
     EXPECT_EQ(Flow().intNoPropsInPlace, 6);
     EXPECT_NE(driver.Object("GOPlanet").LocalScale().x, 1.0F);
@@ -152,8 +158,9 @@ TEST_F(GameTest, TheSeventhPropSwitchesToTheAnagramBeforeTheFaceReacts) {
     driver.Seconds(1);
     const std::size_t mark = journal.size();
     PropPlaced();
-    EXPECT_EQ(JournalSince(mark),
-              (Lines{"PlaySound 1 0.4", "SetUpAnaGram 2", "FaceAnimTrigger 1"}));
+    EXPECT_EQ(WithReactions(JournalSince(mark)),
+              (Lines{"PlaySound 1 0.4", "SetUpAnaGram 2", "FaceAnimTrigger 1",
+                     "PlaySound reaction 0.8"}));
     EXPECT_TRUE(Shown("GOAnagramPanel"));
     EXPECT_FALSE(Shown("GOPropsPanel"));
     EXPECT_FALSE(Shown("GOPuzzlePanel"));
@@ -204,7 +211,9 @@ TEST_F(GameTest, TheSolvedAnagramShowsTheWinSmilesAndGrowsDone) {
     AnagramSolved();
     EXPECT_TRUE(Shown("GOWinningPanel"));
     driver.Seconds(0.35);
-    EXPECT_EQ(JournalSince(mark), (Lines{"FaceAnimTrigger 2", "PlaySound 0 0.4"}));
+    // The celebration's fairy dust comes with the winning panel, before the face smiles.
+    EXPECT_EQ(JournalSince(mark),
+              (Lines{"PlaySound 33 0.3", "FaceAnimTrigger 2", "PlaySound 0 0.4"}));
     driver.Tap("GOButtonDone");
     EXPECT_EQ(driver.world.SceneName(), "MainMenu");
 }

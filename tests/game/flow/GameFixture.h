@@ -6,9 +6,11 @@
 
 #include "game/flow/GameController.h"
 #include "game/flow/GameScene.h"
+#include "game/props/PropsGameController.h"
 
 #include "core/EventManager.h"
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,17 +82,33 @@ protected:
     }
     static void AnagramSolved() { EventManager::TriggerEvent("AnagramCompleted"); }
 
-    /// Places the four pieces and lets the props stage come in.
+    /// Places the four pieces and lets the props stage come in. The props stage releases
+    /// nothing: these tests send "PropInPlace" themselves and read the flow's answers alone.
     void FinishPuzzle() {
         for (int i = 0; i < 4; ++i) {
             PiecePlaced();
         }
         driver.Frames(1);
+        for (PropsGameController* props : driver.world.FindAllActive<PropsGameController>()) {
+            props->Props.Reset();
+        }
     }
     /// The journal's lines from index from on.
     std::vector<std::string> JournalSince(std::size_t from) const {
         return {journal.begin() + static_cast<std::ptrdiff_t>(std::min(from, journal.size())),
                 journal.end()};
+    }
+
+    /// The face's reaction to a prop is one sound at 0.8 from its two lists; the lines name it
+    /// "PlaySound reaction 0.8" so a journal reads the same whichever sound was drawn.
+    static std::vector<std::string> WithReactions(std::vector<std::string> lines) {
+        static const std::regex reaction("PlaySound (19|21|25|26|27|34) 0\\.8");
+        for (std::string& line : lines) {
+            if (std::regex_match(line, reaction)) {
+                line = "PlaySound reaction 0.8";
+            }
+        }
+        return lines;
     }
 
     DataFolder data;

@@ -1,0 +1,215 @@
+#include "game/anagram/AnagramController.h"
+
+#include "core/Constants.h"
+#include "core/HelperData.h"
+#include "core/UnicodeText.h"
+
+#include "engine/scene/log.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr double kBetweenPunchesSeconds = 0.001;
+constexpr double kBetweenPairsSeconds = 0.06;
+constexpr double kRippleSeconds = 0.06;
+constexpr engine::Vec3 kPunchAmount{0.5F, 0.7F, 0};
+constexpr engine::TweenDef kPunch{0.5F, 0, engine::Ease::OutExponential};
+constexpr std::string_view kLetterClips = "Sounds/LettersAudio/";
+constexpr std::string_view kWordClips = "Sounds/WordsAudio/";
+
+using Listener = void (AnagramController::*)(const EventPayload&);
+constexpr std::array<std::pair<std::string_view, Listener>, 2> kSubscriptions{{
+    {"SetUpAnaGram", &AnagramController::SetUpAnaGram},
+    {"LetterSaved", &AnagramController::LetterSaved},
+}};
+
+// The settings the stage reads, from the save file as it is now; the store's defaults without
+// a store.
+struct Reading {
+    std::string language;
+    bool capitals = true;
+    float speed = 0;
+    bool narration = true;
+};
+
+Reading ReadSettings() {
+    Reading reading;
+    if (HelperData* store = HelperData::data.Get()) {
+        store->Load();
+        reading = {store->strLanguage.value_or(""), store->boolCapsOn, store->floatSpeed,
+                   store->boolNarration};
+    }
+    return reading;
+}
+
+} // namespace
+
+void AnagramController::OnActivated() {
+    for (const auto& [name, listener] : kSubscriptions) {
+        EventManager::StartListening(name, {*this, listener});
+    }
+}
+
+void AnagramController::OnDeactivated() {
+    for (const auto& [name, listener] : kSubscriptions) {
+        EventManager::StopListening(name, {*this, listener});
+    }
+}
+
+void AnagramController::SetUpAnaGram(const EventPayload& v) {
+    Reset();
+    intNowSelected = Constants::FixPlanetOrder(v.Int(0).value_or(0));
+    StartSequence(StopAtLocationSequence());
+}
+
+engine::Sequence AnagramController::StopAtLocationSequence() {
+    co_await engine::WaitSeconds(0);
+    StartSequence(SetUpAnagramForSelectedBody());
+    co_await engine::WaitFrame();
+}
+
+void AnagramController::Reset() {
+    intCorrectLetters = 0;
+    intNowPlayedLetter = 0;
+    for (std::size_t i = 0; i < Slots.size(); ++i) {
+        if (i < Letters.size() && Letters[i]) {
+            Letters[i]->ResetLetter();
+        }
+        if (Slots[i]) {
+            Slots[i]->ResetSlot();
+        }
+    }
+}
+
+engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
+    Reset();
+    const Reading settings = ReadSettings();
+    strNowLanguage = settings.language;
+    const std::string_view name =
+        Constants::ObjName(strNowLanguage)[static_cast<std::size_t>(intNowSelected)];
+    strGameWord = settings.capitals ? UnicodeText::ToUpper(name) : UnicodeText::ToLower(name);
+    charGameLetters = UnicodeText::SplitCharacters(strGameWord);
+    const std::size_t pairs = std::min(Letters.size(), Slots.size());
+    if (charGameLetters.size() > pairs) {
+        // A letter without a tile could never be placed, and the name never completed.
+        engine::LogError("The anagram has " + std::to_string(pairs) + " tiles and slots; \"" +
+                         strGameWord + "\" needs " + std::to_string(charGameLetters.size()) + ".");
+        charGameLetters.resize(pairs);
+    }
+    for (int i = 0; i < LetterCount(); ++i) {
+        const std::string& letter = charGameLetters[static_cast<std::size_t>(i)];
+        Letter& tile = *Letters[static_cast<std::size_t>(i)];
+        LetterSlot& slot = *Slots[static_cast<std::size_t>(i)];
+        tile.Object().SetActive(true);
+        tile.SetLetter(i, letter);
+        slot.Object().SetActive(true);
+        slot.SetSlot(i, letter);
+        co_await engine::WaitSeconds(kBetweenPunchesSeconds);
+        PunchAimateLetter(tile.Object());
+        co_await engine::WaitSeconds(kBetweenPunchesSeconds);
+        PunchAimateLetter(slot.Object());
+        co_await engine::WaitSeconds(kBetweenPairsSeconds);
+    }
+    for (std::size_t j = charGameLetters.size(); j < Letters.size(); ++j) {
+        if (Letters[j]) {
+            Letters[j]->ResetLetter();
+        }
+        if (j < Slots.size() && Slots[j]) {
+            Slots[j]->ResetSlot();
+        }
+    }
+    co_await engine::WaitFrame();
+}
+
+void AnagramController::LetterSaved(const EventPayload& v) {
+    intLetterSavedID = v.Int(0).value_or(0);
+    ++intCorrectLetters;
+    if (ReadSettings().narration) {
+        PlayLetter();
+        return;
+    }
+    if (intCorrectLetters == LetterCount()) {
+        EventManager::TriggerEvent("AnagramCompleted");
+    }
+}
+
+void AnagramController::PlayLetter() {
+    StopSequence(coroutinePlayLetter);
+    coroutinePlayLetter = StartSequence(playLetterC());
+}
+
+engine::Sequence AnagramController::playLetterC() {
+    PlayClip(LetterPath(intLetterSavedID));
+    co_await UntilSilent();
+    if (intCorrectLetters == LetterCount()) {
+        intNowPlayedLetter = 0;
+        StopSequence(CoroutinePlayLettersAndWord);
+        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+    }
+}
+
+engine::Sequence AnagramController::playLettersAndWord() {
+    const Reading settings = ReadSettings();
+    const int k = intNowPlayedLetter;
+    intNowPlayedLetter = k + 1;
+    PlayClip(LetterPath(k));
+    if (k >= 0 && static_cast<std::size_t>(k) < Slots.size() &&
+        Slots[static_cast<std::size_t>(k)]) {
+        PunchAimateLetter(Slots[static_cast<std::size_t>(k)]->Object());
+    }
+    co_await UntilSilent();
+    co_await engine::WaitSeconds(settings.speed);
+    if (intNowPlayedLetter >= LetterCount()) {
+        EventManager::TriggerEvent("AnagramCompleted");
+        StartSequence(playWord());
+    } else {
+        StopSequence(CoroutinePlayLettersAndWord);
+        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+    }
+}
+
+engine::Sequence AnagramController::playWord() {
+    PlayClip(WordPath());
+    for (int i = 0; i < LetterCount(); ++i) {
+        PunchAimateLetter(Slots[static_cast<std::size_t>(i)]->Object());
+        co_await engine::WaitSeconds(kRippleSeconds);
+    }
+    co_await UntilSilent();
+}
+
+void AnagramController::PunchAimateLetter(engine::SceneObject& GOLetter) {
+    GetWorld().Tweens().PunchScale(GOLetter, kPunchAmount, kPunch);
+}
+
+void AnagramController::PlayClip(const std::string& path) {
+    if (!audioLetter) {
+        return;
+    }
+    audioLetter->SetClip(path);
+    audioLetter->Play();
+}
+
+// An index past the name (a "LetterSaved" from elsewhere) names no letter: nothing is heard.
+std::string AnagramController::LetterPath(int index) const {
+    if (index < 0 || index >= LetterCount()) {
+        return {};
+    }
+    return std::string(kLetterClips) +
+           Constants::SafeFilePath(charGameLetters[static_cast<std::size_t>(index)]) +
+           std::string(Constants::LanguageAudioSet(strNowLanguage));
+}
+
+std::string AnagramController::WordPath() const {
+    return std::string(kWordClips) + Constants::SafeFilePath(strGameWord) +
+           std::string(Constants::LanguageAudioSet(strNowLanguage));
+}
+
+engine::detail::WaitAwaiter AnagramController::UntilSilent() const {
+    return engine::WaitUntil([source = audioLetter] { return !source || !source->IsPlaying(); });
+}

@@ -1,0 +1,82 @@
+#include "game/faces/FaceAnim.h"
+
+#include "core/FaceRig.h"
+#include "core/HelperData.h"
+
+#include "engine/scene/log.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+
+#include <span>
+#include <string>
+
+FaceAnim::FaceAnim() {
+    intOtherPlanerFaces = {11, 12, 13, 13};
+    intOoSounds = {25, 27, 34, 34};
+    intAhhSounds = {19, 21, 26, 34, 34};
+}
+
+void FaceAnim::OnCreated() {
+    animator = Object().GetComponent<engine::Animator>();
+    if (!animator) {
+        engine::LogError("FaceAnim on " + Object().Name() + ": no Animator; the face stays still");
+    }
+    if (HelperData* store = HelperData::data.Get()) {
+        store->Load();
+        intNowPlanet = store->intLevels;
+    } else {
+        engine::LogError("FaceAnim: no HelperData in the scene; the face takes body 0");
+    }
+    SetExpression(intNowPlanet == kSaturn ? kSaturnRest : kRest);
+}
+
+void FaceAnim::OnActivated() {
+    EventManager::StartListening("FaceAnimTrigger", {*this, &FaceAnim::FaceAnimTrigger});
+}
+
+void FaceAnim::OnDeactivated() {
+    EventManager::StopListening("FaceAnimTrigger", {*this, &FaceAnim::FaceAnimTrigger});
+}
+
+void FaceAnim::FaceAnimTrigger(const EventPayload& v) {
+    const int kind = v.Int(0).value_or(0);
+    if (kind == kAnagramSolved) {
+        StartSequence(AnimateSmile());
+    } else if (kind == kPropPlaced) {
+        StopSequence(coroutineAnim);
+        coroutineAnim = StartSequence(AnimateFace());
+    }
+}
+
+engine::Sequence FaceAnim::AnimateFace() {
+    if (intNowPlanet == kOverview) {
+        co_return;
+    }
+    if (intNowPlanet == kSaturn) {
+        SetExpression(kSaturnReaction);
+        co_await engine::WaitSeconds(kReactionSeconds);
+        SetExpression(kSaturnRest);
+        co_return;
+    }
+    const int a = engine::RandomRange(0, static_cast<int>(intOtherPlanerFaces.size()));
+    const std::span<const int> sounds =
+        a == 2 ? std::span<const int>(intOoSounds) : std::span<const int>(intAhhSounds);
+    const int sound =
+        sounds[static_cast<std::size_t>(engine::RandomRange(0, static_cast<int>(sounds.size())))];
+    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, sound}, {1, kReactionVolume}});
+    SetExpression(intOtherPlanerFaces[static_cast<std::size_t>(a)]);
+    co_await engine::WaitSeconds(kReactionSeconds);
+    SetExpression(kRest);
+}
+
+engine::Sequence FaceAnim::AnimateSmile() {
+    SetExpression(kSmile);
+    co_await engine::WaitSeconds(kSmileSeconds);
+    SetExpression(kRest);
+}
+
+void FaceAnim::SetExpression(int expression) {
+    if (animator) {
+        animator->SetInteger(std::string(FaceRig::kParameter), expression);
+    }
+}

@@ -1,0 +1,62 @@
+#include "game/letters/LetterSlot.h"
+
+#include "game/letters/FadeIn.h"
+
+#include "core/HelperData.h"
+
+#include "engine/scene/scene_object.h"
+
+namespace {
+
+// Hints follow the save file; without a store the game's default (hints on) holds.
+bool HintsOn() {
+    HelperData* store = HelperData::data.Get();
+    if (store == nullptr) {
+        return true;
+    }
+    store->Load();
+    return store->boolHint;
+}
+
+} // namespace
+
+void LetterSlot::OnCreated() {
+    ResetSlot();
+}
+
+void LetterSlot::SetSlot(int intID, const std::string& strLetter) {
+    const bool hint = HintsOn();
+    if (txtHintLetter) {
+        txtHintLetter->SetText(hint ? strLetter : " ");
+    }
+    IDSlot = intID;
+    strSlotLetter = strLetter;
+    boolOccupied = false;
+    StartSequence(doFadeIn(CG));
+}
+
+void LetterSlot::ResetSlot() {
+    if (txtHintLetter) {
+        txtHintLetter->SetText(" ");
+    }
+    strSlotLetter.clear();
+    if (CG) {
+        CG->SetAlpha(0);
+    }
+    boolOccupied = false;
+    Object().SetActive(false);
+}
+
+void LetterSlot::SetUpForPlanetInfo() {
+    if (!txtHintLetter) {
+        return;
+    }
+    engine::Color color = txtHintLetter->GetColor();
+    color.a = 1;
+    txtHintLetter->SetColor(color);
+    txtHintLetter->SetText(strSlotLetter);
+}
+
+engine::Sequence LetterSlot::doFadeIn(engine::Handle<engine::FadeGroup> cg) {
+    return game::FadeInToOpaque(std::move(cg));
+}

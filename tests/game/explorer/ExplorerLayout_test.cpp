@@ -1,0 +1,177 @@
+#include "ExplorerFixture.h"
+#include "LayoutRules.h"
+
+#include "game/explorer/ExplorerScene.h"
+
+#include "engine/draw/font_library.h"
+#include "engine/draw/image.h"
+#include "engine/draw/texture.h"
+
+#include <SDL2/SDL_ttf.h>
+
+namespace {
+
+engine::Rect Bounds(const engine::Drawable& drawable) {
+    const engine::Quad quad = drawable.WorldQuad();
+    float left = quad[0].x, right = quad[0].x, bottom = quad[0].y, top = quad[0].y;
+    for (const engine::Vec2& corner : quad) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
+// A turned body against an upright rectangle: they overlap unless one of the four edge
+// directions separates them.
+bool Overlap(const engine::Quad& quad, const engine::Rect& r) {
+    const engine::Quad box{
+        {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}}};
+    const auto separates = [&](engine::Vec2 axis) {
+        const auto span = [axis](const engine::Quad& q) {
+            float low = q[0].x * axis.x + q[0].y * axis.y, high = low;
+            for (const engine::Vec2& p : q) {
+                const float d = p.x * axis.x + p.y * axis.y;
+                low = std::min(low, d);
+                high = std::max(high, d);
+            }
+            return std::pair{low, high};
+        };
+        const auto [a0, a1] = span(quad);
+        const auto [b0, b1] = span(box);
+        return a1 <= b0 || b1 <= a0;
+    };
+    const engine::Vec2 u = quad[1] - quad[0];
+    const engine::Vec2 v = quad[3] - quad[0];
+    return !(separates({1, 0}) || separates({0, 1}) || separates(u) || separates(v));
+}
+
+std::string Describe(const engine::Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+           " x " + std::to_string(r.height) + ")";
+}
+
+// The whole canvas is always visible (fitted into any window shape), so a body inside the
+// canvas margins is on screen at 16:9 and 4:3 alike.
+void ExpectInsideTheCanvas(const std::string& name, const engine::Rect& r) {
+    EXPECT_GE(r.x, kMarginPx) << name << Describe(r);
+    EXPECT_GE(r.y, kMarginPx) << name << Describe(r);
+    EXPECT_LE(r.x + r.width, 1920 - kMarginPx) << name << Describe(r);
+    EXPECT_LE(r.y + r.height, 1080 - kMarginPx) << name << Describe(r);
+}
+
+// Whichever way the orbit has turned, every body is on the canvas and big enough to tap.
+TEST_F(ExplorerTest, EveryBodySuitsSmallHandsAllRoundTheOrbit) {
+    Open();
+    engine::SceneObject& orbit = Explorer().animator->Object();
+    for (float degrees = 0; degrees < 360; degrees += 7.5F) {
+        orbit.SetLocalRotation(degrees);
+        for (int k = 1; k <= 12; ++k) {
+            ExpectFitForSmallHands(Body(k).Name() + " at " + std::to_string(degrees),
+                                   TapRect(Body(k)));
+        }
+    }
+}
+
+// A tap on a body's centre reaches that body, not a neighbour drawn over it.
+TEST_F(ExplorerTest, EveryBodysCentreTakesItsOwnTap) {
+    Open();
+    for (int k = 1; k <= 12; ++k) {
+        engine::SceneObject* hit = engine::HitTest(driver.world, engine::DrawnCentre(Body(k)));
+        ASSERT_NE(hit, nullptr) << Body(k).Name();
+        EXPECT_EQ(engine::PointerTarget(*hit), &Body(k)) << Body(k).Name();
+    }
+}
+
+struct ShownAfter {
+    const char* name;
+    double idleSeconds; // how far the orbit turns before the first tap
+};
+
+void PrintTo(const ShownAfter& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShownBodies : public ExplorerTest, public ::testing::WithParamInterface<ShownAfter> {};
+
+// Grown at the spot, every body stays on the canvas and clear of the box, the close button,
+// the home button and the slots.
+TEST_P(ShownBodies, FitOnScreenBesideTheTextBox) {
+    Open();
+    driver.Seconds(GetParam().idleSeconds);
+    PlanetInfoContoller& e = Explorer();
+    const engine::Rect home = TapRect(driver.Object("BtnHome"));
+    for (int k = 1; k <= 12; ++k) {
+        TapBody(k);
+        driver.Seconds(2.5);
+        const std::string name = Body(k).Name();
+        const engine::Image& picture = *Body(k).GetComponent<engine::Image>();
+        const engine::Quad body = picture.WorldQuad();
+        ExpectInsideTheCanvas(name, Bounds(picture));
+        const engine::Rect box = Bounds(*e.GOTextBox->GetComponent<engine::Image>());
+        const engine::Rect close = TapRect(*e.GOButtonClose);
+        EXPECT_FALSE(Overlap(body, box)) << name << Describe(box);
+        EXPECT_FALSE(Overlap(body, close)) << name;
+        EXPECT_FALSE(Overlap(body, home)) << name;
+        EXPECT_FALSE(Overlap(Body(k).GetComponent<engine::HitArea>()->WorldQuad(), close))
+            << name << "'s tap area";
+        for (const auto& slot : e.Slots) {
+            if (slot->Object().ActiveSelf()) {
+                const engine::Rect r = Bounds(*slot->Object().GetComponent<engine::Image>());
+                EXPECT_FALSE(Overlap(body, r)) << name;
+                ExpectInsideTheCanvas(name + "'s slot", r);
+            }
+        }
+        ExpectInsideTheCanvas("GOTextBox", box);
+        ExpectFitForSmallHands("GOButtonClose", close);
+        TapClose();
+        driver.Seconds(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Explorer, ShownBodies,
+                         ::testing::Values(ShownAfter{"AtOnce", 0},
+                                           ShownAfter{"AnEighthOfATurnLater",
+                                                      game::kOrbitTurnSeconds / 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every description of every language, Japanese in its own font, wraps inside the box.
+TEST_F(ExplorerTest, EveryDescriptionWrapsInsideTheBox) {
+    Open();
+    engine::TextLabel& label = *Explorer().txtPlanetInfo;
+    const engine::Vec2 area = label.Size();
+    for (const char* language : {"english", "italian", "spanish", "german", "french", "japanese"}) {
+        for (std::string_view text : Constants::ObjDescription(language)) {
+            label.SetText(std::string(text));
+            const auto rendered = label.Rendered();
+            ASSERT_NE(rendered, nullptr) << language << ": no font";
+            EXPECT_LE(static_cast<float>(rendered->Width()), area.x) << language << ": " << text;
+            EXPECT_LE(static_cast<float>(rendered->Height()), area.y) << language << ": " << text;
+        }
+    }
+}
+
+// Every character of a description is drawn by a font that has it: the reader's font for
+// Latin text, the cooked Japanese font for kana and kanji; none falls back to an empty box.
+TEST_F(ExplorerTest, EveryDescriptionCharacterHasItsGlyph) {
+    Open();
+    const engine::FontFiles files = engine::FindFontFiles(driver.world.Resources());
+    ASSERT_TRUE(files.latin.has_value());
+    ASSERT_TRUE(files.japanese.has_value());
+    EXPECT_TRUE(files.japanese->string().starts_with(LO_CONTENT_DIR)) << *files.japanese;
+    const int size = Explorer().txtPlanetInfo->FontSize();
+    for (const char* language : {"english", "italian", "spanish", "german", "french", "japanese"}) {
+        for (std::string_view text : Constants::ObjDescription(language)) {
+            for (char32_t c : engine::DecodeUtf8(text)) {
+                const engine::FontRole role = engine::RoleOf(c);
+                _TTF_Font* font = engine::OpenFont(files, role, size);
+                ASSERT_NE(font, nullptr);
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+                    << language << " U+" << std::hex << static_cast<std::uint32_t>(c);
+            }
+        }
+    }
+}
+
+} // namespace

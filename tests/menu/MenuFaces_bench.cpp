@@ -1,0 +1,61 @@
+// What the faces cost: a frame of the menu with its twelve faces playing, and a frame of a world
+// holding one face that changes its expression every second. Not tests: they print figures for the
+// reader.
+#include "menu/MainMenuScene.h"
+
+#include "core/FaceRig.h"
+#include "core/SaveFile.h"
+
+#include "engine/draw/animator.h"
+#include "engine/scene/world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0F / 60.0F;
+
+void MenuFrameWithFaces(benchmark::State& state) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "little-orbit-menu-faces-bench";
+    std::filesystem::create_directories(data);
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intCategory = 2;
+    if (auto error = SaveFile::Save(data / "datafiles.dat", record)) {
+        state.SkipWithError(error->c_str());
+        return;
+    }
+    engine::World world;
+    world.SetDataFolder(data);
+    menu::RegisterMainMenuScene(world, {"https://privacy.test", "https://store.test"});
+    world.LoadSceneNow("MainMenu");
+    world.Advance(7, kFrame); // every face that moves is moving
+    for (auto _ : state) {
+        world.Frame(kFrame);
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(MenuFrameWithFaces)->Unit(benchmark::kMicrosecond);
+
+void FaceAnimatorStep(benchmark::State& state) {
+    engine::World world;
+    engine::SceneObject& body = world.CreateObject("Body");
+    engine::SceneObject& face = FaceRig::Add(body, world, "Face", 4, 520, 1);
+    auto& animator = *face.GetComponent<engine::Animator>();
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        if (++frame % 60 == 0) {
+            const auto next = (frame / 60) % FaceRig::kExpressions.size();
+            animator.SetInteger(std::string(FaceRig::kParameter), FaceRig::kExpressions[next]);
+        }
+        world.Frame(kFrame);
+    }
+}
+BENCHMARK(FaceAnimatorStep)->Unit(benchmark::kNanosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
