@@ -46,31 +46,41 @@ std::optional<Size> PngSize(const std::filesystem::path& file) {
     return Size{static_cast<int>(w), static_cast<int>(h)};
 }
 
-// Runs on a worker thread: file and SDL_image only, no video.
+Texture::PixelStore StoreOf(std::vector<Pixel> pixels) {
+    auto owner = std::make_shared<std::vector<Pixel>>(std::move(pixels));
+    return {owner, owner->data(), owner->size()};
+}
+
+// Runs on a worker thread: file and SDL_image only, no video. The decoded picture itself
+// holds the pixels when its rows are packed RGBA, as SDL_image gives a PNG with alpha.
 Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
     Texture::Decoded decoded;
-    sdl::SurfacePtr loaded(IMG_Load(file.string().c_str()));
-    sdl::SurfacePtr converted;
-    SDL_Surface* rgba = loaded.get();
+    sdl::SurfacePtr rgba(IMG_Load(file.string().c_str()));
     if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
-        converted = sdl::ToRgba(loaded.get());
-        rgba = converted.get();
+        rgba = sdl::ToRgba(rgba.get());
     }
     if (!rgba || rgba->w != expected.width || rgba->h != expected.height) {
         decoded.error = rgba ? "its size is not the one its header gives" : IMG_GetError();
         return decoded;
     }
-    // Every element is written below: no zero-filled buffer first.
     const std::size_t count = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h);
-    decoded.pixels.resize(count);
-    const auto* bytes = static_cast<const unsigned char*>(rgba->pixels);
-    for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(&decoded.pixels[static_cast<std::size_t>(row) * rgba->w],
-                    bytes + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * sizeof(Pixel));
+    if (rgba->pitch == rgba->w * static_cast<int>(sizeof(Pixel))) {
+        auto* data = static_cast<Pixel*>(rgba->pixels);
+        std::shared_ptr<SDL_Surface> owner(rgba.release(), SDL_FreeSurface);
+        decoded.pixels = {owner, data, count};
+    } else {
+        std::vector<Pixel> pixels(count);
+        const auto* bytes = static_cast<const unsigned char*>(rgba->pixels);
+        for (int row = 0; row < rgba->h; ++row) {
+            std::memcpy(&pixels[static_cast<std::size_t>(row) * rgba->w],
+                        bytes + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
+                        static_cast<std::size_t>(rgba->w) * sizeof(Pixel));
+        }
+        decoded.pixels = StoreOf(std::move(pixels));
     }
-    decoded.opaque = std::all_of(decoded.pixels.begin(), decoded.pixels.end(),
-                                 [](const Pixel& p) { return p.a == 255; });
+    const auto span = decoded.pixels.Span();
+    decoded.opaque =
+        std::all_of(span.begin(), span.end(), [](const Pixel& p) { return p.a == 255; });
     return decoded;
 }
 
@@ -83,8 +93,9 @@ void PrepareDecoders() {
 } // namespace
 
 Texture::Texture(int width, int height, std::vector<Pixel> topDownRows)
-    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_pixels(std::move(topDownRows)) {
-    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)) {
+    topDownRows.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    m_pixels = StoreOf(std::move(topDownRows));
 }
 
 std::shared_ptr<Texture> Texture::Make(int width, int height) {
@@ -106,31 +117,31 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
 }
 
 void Texture::Take(Decoded decoded) const {
-    if (decoded.pixels.empty()) {
+    if (decoded.pixels.count == 0) {
         LogError("Cannot decode the picture " + m_file.string() + ": " + decoded.error);
-        decoded.pixels.resize(static_cast<std::size_t>(m_width) * m_height);
+        decoded.pixels = StoreOf(std::vector<Pixel>(static_cast<std::size_t>(m_width) * m_height));
         decoded.opaque = false;
     }
     m_pixels = std::move(decoded.pixels);
     m_opaque = decoded.opaque;
 }
 
-const std::vector<Pixel>& Texture::Pixels() const {
+std::span<const Pixel> Texture::Pixels() const {
     if (m_decoding.valid()) {
         Take(m_decoding.get());
-    } else if (m_pixels.empty() && !m_file.empty()) {
+    } else if (m_pixels.count == 0 && !m_file.empty()) {
         Take(DecodeFile(m_file, {m_width, m_height}));
     }
-    return m_pixels;
+    return m_pixels.Span();
 }
 
-std::vector<Pixel>& Texture::WritablePixels() {
+std::span<Pixel> Texture::WritablePixels() {
     Pixels();
     // Written pixels are no longer the file's: they stay in memory from now on.
     m_file.clear();
     m_opaque = false;
     ++m_version;
-    return m_pixels;
+    return m_pixels.Span();
 }
 
 bool Texture::Opaque() const {
@@ -143,7 +154,7 @@ bool Texture::Opaque() const {
 
 void Texture::Uploaded() const {
     if (!m_readable && !m_file.empty() && !m_decoding.valid()) {
-        std::vector<Pixel>().swap(m_pixels);
+        m_pixels = {};
     }
 }
 
@@ -167,7 +178,7 @@ void Texture::SetPixel(int x, int y, Pixel pixel) {
 }
 
 std::vector<Pixel> Texture::GetPixels(int x, int y, int width, int height) const {
-    const std::vector<Pixel>& pixels = Pixels();
+    const std::span<const Pixel> pixels = Pixels();
     std::vector<Pixel> block;
     block.reserve(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0));
     for (int row = 0; row < height; ++row) {
@@ -182,7 +193,7 @@ std::vector<Pixel> Texture::GetPixels(int x, int y, int width, int height) const
 }
 
 void Texture::SetPixels(int x, int y, int width, int height, std::span<const Pixel> pixels) {
-    std::vector<Pixel>& mine = WritablePixels();
+    const std::span<Pixel> mine = WritablePixels();
     std::size_t next = 0;
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width && next < pixels.size(); ++col, ++next) {

@@ -63,28 +63,36 @@ public:
     /// is not readable lets its copy go.
     void Uploaded() const;
     /// True while the pixels are in memory (or decoding).
-    bool HoldsPixels() const { return !m_pixels.empty() || m_decoding.valid(); }
+    bool HoldsPixels() const { return m_pixels.count > 0 || m_decoding.valid(); }
 
     /// Use Make or LoadFile.
     Texture(int width, int height, std::vector<Pixel> topDownRows);
 
-    /// Pixels as a worker decoded them; empty pixels when the file could not be decoded.
+    /// Rows of pixels and what keeps them: a vector, or the decoder's own picture (so a
+    /// decoded file is never copied).
+    struct PixelStore {
+        std::shared_ptr<void> owner;
+        Pixel* data = nullptr;
+        std::size_t count = 0;
+        std::span<Pixel> Span() const { return {data, count}; }
+    };
+    /// Pixels as a worker decoded them; no pixels when the file could not be decoded.
     struct Decoded {
-        std::vector<Pixel> pixels;
+        PixelStore pixels;
         bool opaque = false;
         std::string error;
     };
 
 private:
-    const std::vector<Pixel>& Pixels() const;
-    std::vector<Pixel>& WritablePixels();
+    std::span<const Pixel> Pixels() const;
+    std::span<Pixel> WritablePixels();
     std::size_t Index(int x, int y) const;
     void Take(Decoded decoded) const;
 
     int m_width = 0;
     int m_height = 0;
     // The copy in memory (rows from the top), filled from m_decoding or m_file when needed.
-    mutable std::vector<Pixel> m_pixels;
+    mutable PixelStore m_pixels;
     mutable std::future<Decoded> m_decoding;
     std::filesystem::path m_file; // the picture's file while its pixels are as loaded
     std::uint64_t m_version = 1;
