@@ -4,8 +4,10 @@
 #include "menu/MainMenuScene.h"
 #include "menu/MainScene.h"
 
-#include "core/Constants.h"
+#include "core/Canvas.h"
+#include "core/HelperData.h"
 
+#include "engine/draw/font_library.h"
 #include "engine/platform/runner.h"
 #include "engine/scene/world.h"
 
@@ -17,9 +19,20 @@ void RegisterScenes(engine::World& world) {
     game::RegisterGameScene(world);
 }
 
-// Letters shown in capitals or with accents find the clips cooked under their plain names.
+// Saves killed half-way leave temporary files that nothing else would ever remove.
 void PrepareWorld(engine::World& world) {
-    Constants::InstallResourceNameHook(world.Resources());
+    if (!world.DataFolder().empty()) {
+        HelperData::RemoveLeftoverTemporaries(world.DataFolder());
+    }
+}
+
+// Without its fonts and the menu's pictures the game would start on an empty screen.
+std::vector<engine::RequiredResource> RequiredContent() {
+    std::vector<engine::RequiredResource> required = engine::FontResources();
+    for (engine::RequiredResource& picture : menu::MenuPictures()) {
+        required.push_back(std::move(picture));
+    }
+    return required;
 }
 
 } // namespace
@@ -29,6 +42,11 @@ int main(int argc, char** argv) {
     game.registerScenes = RegisterScenes;
     game.prepareWorld = PrepareWorld;
     game.firstScene = "MainMenu";
-    game.defaultContentDir = LO_CONTENT_DIR;
+    game.name = "little-orbit";
+    game.title = "Little Orbit";
+    game.canvas = kCanvas;
+    game.contentEnvironment = "LITTLE_ORBIT_CONTENT";
+    game.contentBesideProgram = {LO_CONTENT_FROM_PROGRAM, LO_INSTALLED_CONTENT_FROM_PROGRAM};
+    game.requiredContent = RequiredContent();
     return engine::RunMain(argc, argv, game);
 }

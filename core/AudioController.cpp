@@ -19,16 +19,13 @@ constexpr float kPropVolume = 0.4F;
 
 } // namespace
 
-engine::Handle<AudioController> AudioController::instance;
+ServiceView<AudioController> AudioController::instance;
 
 void AudioController::OnCreated() {
-    if (instance && instance.Get() != this) {
-        Object().Destroy();
-    } else {
-        instance = this;
-    }
+    SceneService<AudioController>::Register(*this);
     ReadSoundSetting();
-    engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld());
+    engine::AudioSystem* audio =
+        GetWorld().GetServices().Require<engine::AudioSystem>("\"" + Object().Name() + "\"");
     for (std::size_t i = 0; i < kClipPaths.size(); ++i) {
         audioClips[i] = audio != nullptr ? audio->Load(kClipPaths[i]) : nullptr;
     }
@@ -51,7 +48,7 @@ void AudioController::OnDeactivated() {
 }
 
 void AudioController::ReadSoundSetting() {
-    if (HelperData* store = HelperData::data.Get()) {
+    if (HelperData* store = HelperData::Require(*this)) {
         store->Load();
         boolSoundStatus = store->boolSounds;
     }

@@ -5,6 +5,7 @@
 // starts, and at no other time: a bank already running keeps the value it read.
 
 #include "core/EventManager.h"
+#include "core/SceneService.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -59,8 +60,13 @@ public:
         "Sounds/soundmosterpoke1",
     };
 
-    /// The registered bank, or none; a bank whose object was destroyed reads as none.
-    static engine::Handle<AudioController> instance;
+    static constexpr std::string_view kServiceName = "the sound-effect bank (AudioController)";
+    static constexpr std::string_view kServiceHint =
+        "add SceneServices::AddTo(world) at the start of the scene's builder";
+
+    /// The registered bank of the current world, or none; a bank whose object was destroyed
+    /// reads as none.
+    static ServiceView<AudioController> instance;
 
     engine::Handle<engine::AudioSource> audioSource; ///< the source every clip plays on (scene)
     /// The bank, loaded at creation; a path that gives no clip leaves its entry empty.

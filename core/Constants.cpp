@@ -51,7 +51,7 @@ const Language& LanguageOf(std::string_view key) {
 
 } // namespace
 
-engine::Handle<Constants> Constants::instance;
+ServiceView<Constants> Constants::instance;
 
 const Constants::Table& Constants::ObjName(std::string_view strLanguage) {
     return *LanguageOf(strLanguage).names;
@@ -100,11 +100,9 @@ void Constants::InstallResourceNameHook(engine::ResourceStore& store) {
 }
 
 void Constants::OnCreated() {
-    if (instance && instance.Get() != this) {
-        Object().Destroy();
+    if (!SceneService<Constants>::Register(*this)) {
         return;
     }
-    instance = this;
     Object().KeepAlive();
     InstallResourceNameHook(GetWorld().Resources());
 }

@@ -8,6 +8,8 @@
 // body number - 1. Language keys ("english", "italian", "spanish", "german", "french",
 // "japanese") are compared exactly.
 
+#include "core/SceneService.h"
+
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -70,8 +72,12 @@ public:
         {-0.145F, 0.152F, 0.40F}, // Comet: the head at the top left
     }};
 
-    /// The registered component, or none; it lives until the app ends.
-    static engine::Handle<Constants> instance;
+    static constexpr std::string_view kServiceName = "the content tables (Constants)";
+    static constexpr std::string_view kServiceHint =
+        "add SceneServices::AddTo(world) at the start of the scene's builder";
+
+    /// The registered component of the current world, or none; it lives until the app ends.
+    static ServiceView<Constants> instance;
 
     /// The 12 names of that language; an unknown key logs "Incorrect intelligence level." and
     /// gives the English names.
@@ -92,12 +98,13 @@ public:
     static int FixPlanetOrder(int NewOrder);
 
     /// Makes store find resources by SafeFilePath of their case-folded path, so a letter shown
-    /// in capitals finds the clip cooked under its small-letter name.
+    /// in capitals finds the clip cooked under its small-letter name. The game installs it in
+    /// one place: the tables' own creation step, the first of every world.
     static void InstallResourceNameHook(engine::ResourceStore& store);
 
     /// The creation order, set by the constructor, so the name hook is in place before other
     /// components load resources in their own creation step.
-    static constexpr int kCreationOrder = -250;
+    static constexpr int kCreationOrder = kServiceOrder::Tables;
 
     Constants() { SetOrder(kCreationOrder); }
 

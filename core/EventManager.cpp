@@ -21,17 +21,13 @@ template <class T> std::optional<T> Lookup(const std::map<int, T>& map, int key)
 
 // A bus on a live object, whether or not its own activation has run yet in this scene load,
 // so no creation order is needed for the components that subscribe as they become active.
-EventManager* FindBusInScene() {
-    const engine::World* world = engine::World::Current();
-    if (world == nullptr) {
-        return nullptr;
-    }
-    for (engine::SceneObject* root : world->Roots()) {
+EventManager* FindBusInScene(const engine::World& world) {
+    for (engine::SceneObject* root : world.Roots()) {
         if (root->IsDestroyPending()) {
             continue;
         }
         if (auto* bus = root->GetComponentInChildren<EventManager>(false)) {
-            if (!bus->Object().IsDestroyPending()) {
+            if (bus->Object().IsLive()) {
                 return bus;
             }
         }
@@ -41,7 +37,7 @@ EventManager* FindBusInScene() {
 
 } // namespace
 
-engine::Handle<EventManager> EventManager::eventManager;
+ServiceView<EventManager> EventManager::eventManager;
 
 std::optional<int> EventPayload::Int(int key) const {
     if (const auto* ints = std::get_if<IntMap>(&m_shape)) {
@@ -94,13 +90,17 @@ EventManager* EventManager::instance() {
     if (EventManager* bus = eventManager.Get()) {
         return bus;
     }
-    eventManager = FindBusInScene();
-    if (!eventManager) {
+    // The static operations have no component to start from: the bus belongs to the world
+    // running now.
+    engine::World* world = ServiceWorld();
+    EventManager* bus = world != nullptr ? FindBusInScene(*world) : nullptr;
+    if (bus == nullptr) {
         engine::LogError(kNoBus);
         return nullptr;
     }
-    eventManager->Init();
-    return eventManager.Get();
+    world->GetServices().Provide(*bus);
+    bus->Init();
+    return bus;
 }
 
 void EventManager::Init() {

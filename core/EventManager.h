@@ -7,6 +7,8 @@
 // triggered by a listener is delivered completely before that listener goes on. Each scene
 // carries one active EventManager; the static operations find it on first use.
 
+#include "core/SceneService.h"
+
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -143,6 +145,7 @@ public:
     static void TriggerEvent(std::string_view eventName, const EventPayload& payload = {});
 
 private:
-    /// The bus last found; reads as none once its scene object is destroyed.
-    static engine::Handle<EventManager> eventManager;
+    /// The bus last found, kept in the world's services; reads as none once its scene object
+    /// is destroyed.
+    static ServiceView<EventManager> eventManager;
 };

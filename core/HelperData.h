@@ -3,12 +3,14 @@
 // change notification: a writer changes a field and calls Save at once, and a reader calls
 // Load right before it reads.
 
+#include "core/SceneService.h"
 #include "core/gameDataSerialize.h"
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,7 +19,11 @@ class HelperData : public engine::Component {
 public:
     /// The store's creation order, set by its constructor: others read data in their own
     /// creation step (the sound bank does), so the store registers before them.
-    static constexpr int kCreationOrder = -200;
+    static constexpr int kCreationOrder = kServiceOrder::Settings;
+
+    static constexpr std::string_view kServiceName = "the settings store (HelperData)";
+    static constexpr std::string_view kServiceHint =
+        "add SceneServices::AddTo(world) at the start of the scene's builder";
 
     HelperData();
 
@@ -32,17 +38,29 @@ public:
     bool boolNarration = true;              ///< the anagram speaks its letters and word
     bool boolCapsOn = true;                 ///< names spelled in capitals
 
-    /// The registered store, or none; a store whose object was destroyed reads as none.
-    static engine::Handle<HelperData> data;
+    /// The registered store of the current world, or none; a store whose object was destroyed
+    /// reads as none.
+    static ServiceView<HelperData> data;
+    /// The store of asker's world; none, and one error line saying how to add it, when missing.
+    static HelperData* Require(const engine::Component& asker) {
+        return SceneService<HelperData>::Require(asker);
+    }
 
-    /// Replaces every field with the save file's values. A missing file changes nothing; a
-    /// damaged one changes nothing either and logs one error line.
+    /// Replaces every field with the save file's values. A missing file changes nothing. A
+    /// file that cannot be read changes nothing either, stays where it is (Save leaves it
+    /// alone) and logs one error line; a damaged one is moved aside to "datafiles.dat.bad"
+    /// (replacing an older one), changes nothing and logs one error line.
     void Load();
     /// Writes every field to the save file; a failed write logs one error line and leaves the
     /// old file as it was.
     void Save();
     /// The save file: the world's private data folder followed by "/datafiles.dat".
     std::string SavePath() const;
+    /// The save file in a given data folder.
+    static std::string SavePathIn(const std::filesystem::path& dataFolder);
+    /// Removes the temporary files of saves that were killed half-way, one info line each.
+    /// For the start of a run, before any store saves.
+    static void RemoveLeftoverTemporaries(const std::filesystem::path& dataFolder);
 
     /// The fields as the record the file holds.
     [[nodiscard]] gameDataSerialize ToRecord() const;
@@ -51,4 +69,7 @@ public:
 
     /// Registers this store, or destroys its own object when another live store is registered.
     void OnCreated() override;
+
+private:
+    void MoveDamagedFileAside(const std::string& why);
 };

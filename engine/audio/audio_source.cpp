@@ -12,13 +12,18 @@ AudioSystem* AudioSource::System() const {
     return AudioSystem::Of(GetWorld());
 }
 
+AudioSystem* AudioSource::RequiredSystem() const {
+    return GetWorld().GetServices().Require<AudioSystem>("AudioSource on \"" + Object().Name() +
+                                                         "\"");
+}
+
 void AudioSource::SetClip(std::string_view path) {
-    AudioSystem* system = System();
+    AudioSystem* system = RequiredSystem();
     m_clip = system ? system->Load(path) : nullptr;
 }
 
 void AudioSource::Play() {
-    AudioSystem* system = System();
+    AudioSystem* system = RequiredSystem();
     if (!system) {
         return;
     }
@@ -38,8 +43,11 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
-    AudioSystem* system = System();
-    if (!system || !clip || !IsActive()) {
+    if (!clip || !IsActive()) {
+        return;
+    }
+    AudioSystem* system = RequiredSystem();
+    if (!system) {
         return;
     }
     std::erase_if(m_oneShots, [system](const Voice& v) { return !system->IsSounding(v); });

@@ -50,6 +50,9 @@ public:
 
 private:
     AudioSystem* System() const;
+    // The same, writing the missing-service line when there is none: for the calls that
+    // would make a sound.
+    AudioSystem* RequiredSystem() const;
 
     std::shared_ptr<const AudioClip> m_clip;
     float m_volume = 1.0f;

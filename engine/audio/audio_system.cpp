@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include "engine/scene/resource_store.h"
+
 #include "engine/scene/log.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
@@ -16,11 +18,6 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 2> kClipExtensions{".ogg", ".wav"};
-
-std::vector<std::pair<const World*, AudioSystem*>>& Systems() {
-    static std::vector<std::pair<const World*, AudioSystem*>> systems;
-    return systems;
-}
 
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -42,14 +39,14 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
 
 AudioSystem::AudioSystem(World& world, AudioOutput wanted)
     : m_world(world), m_channels(kNarrationChannels + kEffectChannels) {
-    Systems().emplace_back(&world, this);
+    world.GetServices().Provide(*this);
     if (wanted == AudioOutput::Device) {
         OpenDevice();
     }
 }
 
 AudioSystem::~AudioSystem() {
-    std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+    m_world.GetServices().Withdraw(*this);
     if (!m_device) {
         return;
     }
@@ -62,12 +59,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Of(const World& world) {
-    for (const auto& [w, system] : Systems()) {
-        if (w == &world) {
-            return system;
-        }
-    }
-    return nullptr;
+    return world.GetServices().Find<AudioSystem>();
 }
 
 void AudioSystem::OpenDevice() {
@@ -102,8 +94,15 @@ std::shared_ptr<const AudioClip> AudioSystem::Load(std::string_view path) {
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
-    auto bytes = m_world.Resources().Read(path, kClipExtensions);
+    const ResourceStore& store = m_world.Resources();
+    auto bytes = store.Read(path, kClipExtensions);
     if (!bytes) {
+        // Once per path: the cache keeps the miss. A world without content expects none.
+        if (!store.Root().empty()) {
+            LogError((store.Find(path, kClipExtensions) ? "Cannot read the audio clip "
+                                                        : "No audio clip ") +
+                     std::string(path) + " in " + store.Root().string());
+        }
         return nullptr;
     }
     if (!m_device) {

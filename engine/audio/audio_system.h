@@ -61,7 +61,12 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    /// The audio system installed on world, or nullptr.
+    static constexpr std::string_view kServiceName = "the audio system (engine::AudioSystem)";
+    static constexpr std::string_view kServiceHint =
+        "make one for the world before its scene loads (engine::AudioSystem audio(world, "
+        "engine::AudioOutput::Silent); the runner does)";
+
+    /// The audio system installed on world, or nullptr; the same as world.GetServices().Find.
     static AudioSystem* Of(const World& world);
 
     /// True when sound goes to a real device.

@@ -1,8 +1,8 @@
 #pragma once
 // Where the canvas lies in the window.
 //
-// The game draws on a logical canvas of 1920 x 1080 pixels, origin bottom-left, y up. The
-// canvas is scaled to fit inside the window's output (drawable pixels) and centred; whatever
+// The game draws on a logical canvas of its own size (World::ScreenSize), origin bottom-left, y up.
+// The canvas is scaled to fit inside the window's output (drawable pixels) and centred; whatever
 // the window shows beyond it (side strips at 4:3, bands at 19.5:9) is covered by background
 // images flagged as filling the window, so there are no black bars. Every pointer position is
 // turned into canvas pixels here and nowhere else.
@@ -14,9 +14,9 @@ namespace engine {
 /// The mapping between canvas pixels (y up) and output pixels (y down).
 struct CanvasView {
     /// Canvas size in canvas pixels.
-    Vec2 canvas{1920, 1080};
+    Vec2 canvas = kDefaultCanvas;
     /// Output size in device pixels.
-    Vec2 output{1920, 1080};
+    Vec2 output = kDefaultCanvas;
     /// Output pixels per canvas pixel.
     float scale = 1;
     /// Output position of the canvas' top-left corner.

@@ -36,7 +36,7 @@ struct Renderer::Impl : DrawContext {
     SDL_Window* window = nullptr;
     sdl::RendererPtr renderer;
     CanvasView view;
-    Vec2 canvasSize{1920, 1080};
+    Vec2 canvasSize = kDefaultCanvas;
     std::unordered_map<const Texture*, Upload> uploads;
     sdl::TexturePtr white; // tinted for untextured quads
     bool presented = false;

@@ -7,7 +7,7 @@
 //
 // In memory (headless), the renderer is SDL's software renderer on a canvas-sized surface and
 // draws only when asked (a screenshot), so headless runs stay fast. Screenshots are always the
-// canvas, 1920 x 1080, whatever the window's size.
+// canvas (the world's screen size), whatever the window's size.
 
 #include "engine/draw/canvas_view.h"
 #include "engine/scene/world.h"
@@ -26,7 +26,7 @@ public:
     /// log line on failure.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool software, bool vsync);
     /// A renderer that draws into memory; needs no display.
-    static std::unique_ptr<Renderer> Offscreen(Vec2 canvasSize = {1920, 1080});
+    static std::unique_ptr<Renderer> Offscreen(Vec2 canvasSize = kDefaultCanvas);
     ~Renderer() override;
 
     /// Draws and presents the frame (windowed); does nothing in memory.

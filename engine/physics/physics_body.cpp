@@ -6,6 +6,15 @@
 #include <box2d/box2d.h>
 
 namespace engine {
+namespace {
+
+// A body or collider going live without a stage would never touch anything; say so once.
+PhysicsStage* RequireStage(const Component& asker, std::string_view kind) {
+    return asker.GetWorld().GetServices().Require<PhysicsStage>(std::string(kind) + " on \"" +
+                                                                asker.Object().Name() + "\"");
+}
+
+} // namespace
 
 Vec2 RigidBody::Velocity() const {
     if (!m_body) {
@@ -53,7 +62,7 @@ void RigidBody::Changed() {
 }
 
 void RigidBody::OnActivated() {
-    if (PhysicsStage* stage = PhysicsStage::Of(GetWorld())) {
+    if (PhysicsStage* stage = RequireStage(*this, "RigidBody")) {
         stage->Add(*this);
     }
 }
@@ -65,7 +74,7 @@ void RigidBody::OnDeactivated() {
 }
 
 void Collider::OnActivated() {
-    if (PhysicsStage* stage = PhysicsStage::Of(GetWorld())) {
+    if (PhysicsStage* stage = RequireStage(*this, "Collider")) {
         stage->Add(*this);
     }
 }

@@ -24,11 +24,6 @@ constexpr float kMoveTolerance = 1e-3f;
 // Box2D cannot make shapes thinner than its slop; tiny areas are clamped to this half size.
 constexpr float kMinHalfSize = 0.01f;
 
-std::vector<std::pair<const World*, PhysicsStage*>>& Stages() {
-    static std::vector<std::pair<const World*, PhysicsStage*>> stages;
-    return stages;
-}
-
 b2Vec2 ToMetres(Vec2 pixels) {
     return {pixels.x / kPixelsPerMetre, pixels.y / kPixelsPerMetre};
 }
@@ -349,7 +344,7 @@ void PhysicsStage::Impl::ReportChanges() {
 }
 
 PhysicsStage::PhysicsStage(World& world) : m_impl(std::make_unique<Impl>(world)) {
-    Stages().emplace_back(&world, this);
+    world.GetServices().Provide(*this);
     world.SetPhysicsStage(this);
     for (Collider* collider : world.FindAllActive<Collider>()) {
         Add(*collider);
@@ -367,16 +362,7 @@ PhysicsStage::~PhysicsStage() {
         }
     }
     m_impl->world.SetPhysicsStage(nullptr);
-    std::erase_if(Stages(), [this](const auto& s) { return s.second == this; });
-}
-
-PhysicsStage* PhysicsStage::Of(const World& world) {
-    for (const auto& [w, stage] : Stages()) {
-        if (w == &world) {
-            return stage;
-        }
-    }
-    return nullptr;
+    m_impl->world.GetServices().Withdraw(*this);
 }
 
 void PhysicsStage::Run(World& /*world*/, float dt) {

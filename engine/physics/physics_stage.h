@@ -44,8 +44,13 @@ public:
     PhysicsStage(const PhysicsStage&) = delete;
     PhysicsStage& operator=(const PhysicsStage&) = delete;
 
-    /// The stage installed on world, or nullptr.
-    static PhysicsStage* Of(const World& world);
+    static constexpr std::string_view kServiceName = "the physics stage (engine::PhysicsStage)";
+    static constexpr std::string_view kServiceHint =
+        "make one for the world before its scene loads (engine::PhysicsStage stage(world); the "
+        "runner does)";
+
+    /// The stage installed on world, or nullptr; the same as world.GetServices().Find.
+    static PhysicsStage* Of(const World& world) { return world.GetServices().Find<PhysicsStage>(); }
 
     /// One fixed step: push transforms in, step Box2D, write bodies back, report contacts.
     void Run(World& world, float dt) override;

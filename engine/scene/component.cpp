@@ -18,6 +18,35 @@ void Component::SetOrder(int order) {
     }
 }
 
+void Component::BecomeLive() {
+    if (!m_object->IsLive()) {
+        return;
+    }
+    if (!m_created) {
+        m_created = true;
+        OnCreated();
+    }
+    if (!m_active && m_object->IsLive()) {
+        m_active = true;
+        OnActivated();
+    }
+}
+
+void Component::BecomeInactive() {
+    if (!m_active) {
+        return;
+    }
+    m_active = false;
+    StopAllSequences();
+    OnDeactivated();
+}
+
+void Component::BecomeDestroyed() {
+    if (m_created) {
+        OnDestroyed();
+    }
+}
+
 SequenceHandle Component::StartSequence(Sequence sequence) {
     if (!m_active) {
         LogError("A timed sequence cannot start on an inactive object: " + m_object->Name());

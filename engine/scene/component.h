@@ -21,6 +21,10 @@
 //
 // Components added to an object that is already live in a running scene are created and
 // activated at once, like objects activated later; their start waits for the next frame.
+//
+// Each step is carried out by one function (Component::BecomeLive, BecomeInactive,
+// BecomeDestroyed), which scene loads, SetActive, SetParent, AddComponent and destroy all call:
+// a change to the order is made there, once.
 
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
@@ -99,6 +103,15 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+
+    // The lifecycle steps, the only code that runs the hooks below OnStart.
+    /// Created (once), then active, while its object is live; OnCreated may take the object
+    /// out of play (a second copy of a service destroys itself), and then it is not activated.
+    void BecomeLive();
+    /// Not active any more: its sequences stop, then OnDeactivated. Nothing if not active.
+    void BecomeInactive();
+    /// OnDestroyed, if it was ever created; the object is going.
+    void BecomeDestroyed();
 
     SceneObject* m_object = nullptr;
     std::uint64_t m_serial = 0;

@@ -16,6 +16,10 @@ struct Vec2 {
     friend bool operator==(Vec2, Vec2) = default;
 };
 
+/// The canvas a world, a view or a renderer has until the game names its own (GameDefinition,
+/// World::SetScreenSize): a fallback for the engine's demo and tests, not any game's size.
+inline constexpr Vec2 kDefaultCanvas{1920, 1080};
+
 /// A 3D vector of floats; z is kept for depth.
 struct Vec3 {
     float x = 0;

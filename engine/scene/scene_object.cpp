@@ -54,22 +54,12 @@ void SceneObject::PropagateActivation(bool nowLive) {
         components.push_back(c.get());
     }
     for (Component* c : components) {
-        if (nowLive) {
-            if (!ActiveInHierarchy()) {
-                return;
-            }
-            if (!c->m_created) {
-                c->m_created = true;
-                c->OnCreated();
-            }
-            if (!c->m_active && ActiveInHierarchy()) {
-                c->m_active = true;
-                c->OnActivated();
-            }
-        } else if (c->m_active) {
-            c->m_active = false;
-            c->StopAllSequences();
-            c->OnDeactivated();
+        if (!nowLive) {
+            c->BecomeInactive();
+        } else if (IsLive()) {
+            c->BecomeLive();
+        } else {
+            return; // a hook took this object out of play
         }
     }
     std::vector<Handle<SceneObject>> children;
@@ -216,13 +206,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     c.m_object = this;
     m_components.push_back(std::move(component));
     m_world->Register(c);
-    if (!m_world->m_building && ActiveInHierarchy() && !IsDestroyPending()) {
-        c.m_created = true;
-        c.OnCreated();
-        if (ActiveInHierarchy() && !c.m_active) {
-            c.m_active = true;
-            c.OnActivated();
-        }
+    if (!m_world->m_building) {
+        c.BecomeLive();
     }
     return c;
 }

@@ -34,6 +34,9 @@ public:
     bool ActiveSelf() const { return m_activeSelf; }
     /// True when the object and every parent are active.
     bool ActiveInHierarchy() const;
+    /// Live: active in the hierarchy and not destroyed (nor waiting to be, at the frame's end).
+    /// The one test for "this object takes part in the scene".
+    bool IsLive() const { return ActiveInHierarchy() && !IsDestroyPending(); }
     /// Sets the own flag; components below that become live or stop being live are told at once.
     void SetActive(bool active);
 

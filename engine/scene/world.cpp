@@ -44,6 +44,18 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
     m_scenes[std::move(name)] = std::move(builder);
 }
 
+bool World::HasScene(std::string_view name) const {
+    return m_scenes.contains(name);
+}
+
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : m_scenes) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 void World::LoadScene(std::string_view name) {
     if (!m_scenes.contains(name)) {
         LogError("Cannot load the scene \"" + std::string(name) + "\": no such scene");
@@ -227,15 +239,8 @@ void World::CreateLiveComponents() {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
-        SceneObject& object = c->Object();
-        if (c->m_created || !object.ActiveInHierarchy() || object.IsDestroyPending()) {
-            continue;
-        }
-        c->m_created = true;
-        c->OnCreated();
-        if (!c->m_active && object.ActiveInHierarchy()) {
-            c->m_active = true;
-            c->OnActivated();
+        if (!c->m_created) {
+            c->BecomeLive();
         }
     }
 }
@@ -252,16 +257,10 @@ void World::Teardown(std::unique_ptr<SceneObject> object) {
     };
     collect(collect, *object);
     for (Component* c : components) {
-        if (c->m_active) {
-            c->m_active = false;
-            c->StopAllSequences();
-            c->OnDeactivated();
-        }
+        c->BecomeInactive();
     }
     for (Component* c : components) {
-        if (c->m_created) {
-            c->OnDestroyed();
-        }
+        c->BecomeDestroyed();
     }
     // Out of the list before the memory goes, so later teardown hooks never see them.
     std::erase_if(m_components, [object = object.get()](Component* c) {

@@ -22,6 +22,7 @@
 #include "engine/scene/resource_store.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/sequence.h"
+#include "engine/scene/services.h"
 #include "engine/scene/tween.h"
 
 #include <filesystem>
@@ -80,6 +81,10 @@ public:
     void LoadScene(std::string_view name);
     /// Loads a scene now; for start-up and tests, never from inside a frame.
     void LoadSceneNow(std::string_view name);
+    /// Whether a scene of that name is registered.
+    bool HasScene(std::string_view name) const;
+    /// The names of the registered scenes, sorted.
+    std::vector<std::string> SceneNames() const;
     /// The name of the loaded scene ("" before the first load).
     const std::string& SceneName() const { return m_sceneName; }
 
@@ -113,8 +118,13 @@ public:
     Tweener& Tweens() { return m_tweens; }
     SequenceScheduler& Sequences() { return m_sequences; }
     ResourceStore& Resources() { return m_resources; }
+    /// The services this world owns (physics stage, audio system, the game's shared
+    /// components); see services.h.
+    Services& GetServices() { return m_services; }
+    const Services& GetServices() const { return m_services; }
 
-    /// Canvas size in pixels: "screen width and height" to the game.
+    /// Canvas size in pixels: "screen width and height" to the game; the game sets it (through
+    /// GameDefinition::canvas), kDefaultCanvas until then.
     Vec2 ScreenSize() const { return m_screenSize; }
     void SetScreenSize(Vec2 size) { m_screenSize = size; }
     /// The main camera's conversion: the screen centre is world (0, 0).
@@ -161,7 +171,8 @@ private:
     Tweener m_tweens;
     SequenceScheduler m_sequences;
     ResourceStore m_resources;
-    Vec2 m_screenSize{1920, 1080};
+    Services m_services;
+    Vec2 m_screenSize = kDefaultCanvas;
     std::filesystem::path m_dataFolder;
     std::optional<int> m_quitCode;
     FrameStage* m_inputStage = nullptr;
@@ -171,7 +182,7 @@ private:
 
 template <class T> T* World::FindActive() const {
     for (Component* component : m_components) {
-        if (component->IsActive() && !component->Object().IsDestroyPending()) {
+        if (component->IsActive() && component->Object().IsLive()) {
             if (auto* typed = dynamic_cast<T*>(component)) {
                 return typed;
             }
@@ -183,7 +194,7 @@ template <class T> T* World::FindActive() const {
 template <class T> std::vector<T*> World::FindAllActive() const {
     std::vector<T*> found;
     for (Component* component : m_components) {
-        if (component->IsActive() && !component->Object().IsDestroyPending()) {
+        if (component->IsActive() && component->Object().IsLive()) {
             if (auto* typed = dynamic_cast<T*>(component)) {
                 found.push_back(typed);
             }

@@ -61,7 +61,7 @@ void GameController::OnDeactivated() {
 }
 
 void GameController::OnStart() {
-    if (HelperData* store = HelperData::data.Get()) {
+    if (HelperData* store = HelperData::Require(*this)) {
         store->Load();
         intNowPlanet = store->intLevels;
     }

@@ -98,6 +98,12 @@ protected:
         world.Frame(kFrame);
     }
 
+    // The one clip the content lacks is reported when the bank loads it; any other line counts.
+    int OtherLogLines() const {
+        return static_cast<int>(log.Lines().size()) -
+               log.CountContaining("No audio clip Sounds/guineapig1 in ");
+    }
+
     static void Request(int number, float volume) {
         EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, volume}});
     }
@@ -135,15 +141,21 @@ TEST_F(SoundBank, RequestsInOneFrameAllSoundTogether) {
     EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/soundsparkle2", "Sounds/Awwh1",
                                                "Sounds/soundsparkle2"}));
     EXPECT_EQ(AudioController::instance->audioSource->SoundingCount(), 3);
-    EXPECT_EQ(log.Lines().size(), 0U);
+    EXPECT_EQ(OtherLogLines(), 0);
 }
 
-TEST_F(SoundBank, ClipThatDidNotLoadPlaysNothing) {
+TEST_F(SoundBank, ClipThatDidNotLoadIsLoggedOnceAndPlaysNothing) {
     WriteSoundSetting(true);
     LoadBankScene();
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log.CountContaining("No audio clip Sounds/guineapig1 in "), 1);
+    Request(28, 0.4F);
+    Request(28, 0.4F);
+    LoadBankScene("Menu");
     Request(28, 0.4F);
     EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(log.Lines().size(), 0U);
+    EXPECT_EQ(log.Lines().size(), 1U) << "one line per path, not per request or scene";
 }
 
 TEST_F(SoundBank, NumberOutsideTheBankLogsTheRangeError) {
@@ -171,7 +183,7 @@ TEST_F(SoundBank, WithSoundsOffNothingSoundsAndNothingIsLogged) {
         Request(number, 0.4F);
     }
     EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(log.Lines().size(), 0U);
+    EXPECT_EQ(OtherLogLines(), 0);
 }
 
 TEST_F(SoundBank, SettingIsReadAtCreationAndStartOnly) {
@@ -239,6 +251,25 @@ TEST_F(SoundBank, PropItemKeepsOneGuineaPigSoundForTheScene) {
         chosen.insert(prop.intSound);
     }
     EXPECT_EQ(chosen, (std::set<int>{29, 30, 31}));
+}
+
+class BankWithoutServices : public SceneTest {};
+
+// No audio system and no store in the world: the bank still registers and answers requests
+// (silently), and says once what is missing and how to add it.
+TEST_F(BankWithoutServices, SaysWhatIsMissingOnceAndStaysQuiet) {
+    Load("Game", [](engine::World& w) {
+        engine::SceneObject& o = w.CreateObject("Sounds");
+        o.AddComponent<AudioController>().audioSource = &o.AddComponent<engine::AudioSource>();
+        w.CreateObject("Bus").AddComponent<EventManager>();
+    });
+    world.Frame(kFrame);
+    ASSERT_TRUE(AudioController::instance);
+    AudioController::instance->PlaySounds(0, 0.4F);
+    EXPECT_EQ(log.CountContaining("\"Sounds\" needs the audio system (engine::AudioSystem)"), 1);
+    EXPECT_EQ(log.CountContaining("\"Sounds\" needs the settings store (HelperData), which this "
+                                  "world does not have: add SceneServices::AddTo(world)"),
+              1);
 }
 
 } // namespace

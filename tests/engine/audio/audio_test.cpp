@@ -31,9 +31,10 @@ using engine::World;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Wider than 8 bytes pads with zeros (a value has no bytes past its eighth).
 void PutLittle(std::vector<unsigned char>& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) {
-        out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xff));
+        out.push_back(i < 8 ? static_cast<unsigned char>((value >> (8 * i)) & 0xff) : 0);
     }
 }
 
@@ -200,6 +201,35 @@ TEST(ClipLength, OtherBytesHaveNone) {
     }
 }
 
+// A file cut short anywhere is read within its bytes (the sanitizer build checks that) and has
+// no length while its first header is incomplete.
+struct CutCase {
+    const char* label;
+    std::vector<unsigned char> whole;
+    std::size_t firstHeaderBytes;
+};
+
+class ClipCutShort : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(ClipCutShort, HasNoLengthUntilItsFirstHeaderIsWhole) {
+    const CutCase& c = GetParam();
+    ASSERT_TRUE(engine::ProbeClipSeconds(c.whole).has_value());
+    for (std::size_t n = 0; n < c.whole.size(); ++n) {
+        const std::vector<unsigned char> cut(c.whole.begin(), c.whole.begin() + n);
+        const auto seconds = engine::ProbeClipSeconds(cut);
+        if (n < c.firstHeaderBytes) {
+            EXPECT_FALSE(seconds.has_value()) << "cut at " << n;
+        } else if (seconds) {
+            EXPECT_GE(*seconds, 0.0) << "cut at " << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipCutShort,
+                         ::testing::Values(CutCase{"OggVorbis", OggVorbisHeaders(44100, 88200), 27},
+                                           CutCase{"Wav", Wav(0.01), 44}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // --- silent output: playing lasts the clip's length in game time -------------------------------
 
 TEST_F(AudioTest, PlayingLastsTheClipsLengthInGameTime) {
@@ -347,6 +377,21 @@ TEST(AudioWithoutSystem, SourcesPlayNothing) {
     source.Play();
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioWithoutSystem, ASourceSaysOnceThatTheWorldHasNoAudioSystem) {
+    engine::LogCapture log;
+    World world;
+    AudioSource& source = world.CreateObject("Narrator").AddComponent<AudioSource>();
+    source.SetClip("Sounds/blop");
+    source.Play();
+    source.PlayOneShot(std::make_shared<const engine::AudioClip>("Sounds/blop", 0.5, nullptr), 1);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.CountContaining("AudioSource on \"Narrator\" needs the audio system "
+                                  "(engine::AudioSystem), which this world does not have: make "
+                                  "one"),
+              1);
 }
 
 } // namespace

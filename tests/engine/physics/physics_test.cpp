@@ -3,6 +3,7 @@
 
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_stage.h"
+#include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -357,6 +358,23 @@ TEST_F(PhysicsTest, StageMadeAfterTheSceneTakesInLiveColliders) {
     other.Frame(kStep);
     EXPECT_EQ(late.BodyCount(), 2);
     EXPECT_EQ(lines, (Lines{"A begin B"}));
+}
+
+TEST(PhysicsWithoutStage, EachColliderAndBodySaysOnceThatTheWorldHasNoStage) {
+    engine::LogCapture log;
+    World world;
+    SceneObject& slot = world.CreateObject("Slot");
+    slot.AddComponent<BoxCollider>().SetTrigger(true);
+    SceneObject& piece = world.CreateObject("Piece");
+    piece.AddComponent<RigidBody>();
+    for (int i = 0; i < 2; ++i) {
+        slot.SetActive(false);
+        slot.SetActive(true);
+    }
+    world.Frame(kStep);
+    EXPECT_EQ(log.Lines().size(), 2U);
+    EXPECT_EQ(log.CountContaining("Collider on \"Slot\" needs the physics stage"), 1);
+    EXPECT_EQ(log.CountContaining("RigidBody on \"Piece\" needs the physics stage"), 1);
 }
 
 } // namespace

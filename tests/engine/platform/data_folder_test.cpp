@@ -40,7 +40,7 @@ private:
 
 TEST_F(DataFolderTest, MadePrivateUnderXdgDataHome) {
     ::setenv("XDG_DATA_HOME", (temp.Path() / "xdg").c_str(), 1);
-    const auto folder = engine::PrivateDataFolder(std::nullopt);
+    const auto folder = engine::PrivateDataFolder(std::nullopt, "little-orbit");
     ASSERT_TRUE(folder.has_value());
     EXPECT_EQ(*folder, temp.Path() / "xdg" / "little-orbit");
     EXPECT_TRUE(std::filesystem::is_directory(*folder));
@@ -49,12 +49,12 @@ TEST_F(DataFolderTest, MadePrivateUnderXdgDataHome) {
 
 TEST_F(DataFolderTest, AnOverrideWinsAndARelativeXdgDataHomeIsIgnored) {
     ::setenv("XDG_DATA_HOME", "relative/path", 1);
-    const auto overridden = engine::PrivateDataFolder(temp.Path() / "mine");
+    const auto overridden = engine::PrivateDataFolder(temp.Path() / "mine", "little-orbit");
     ASSERT_TRUE(overridden.has_value());
     EXPECT_EQ(*overridden, temp.Path() / "mine");
     EXPECT_EQ(Mode(*overridden), 0700u);
     ::setenv("HOME", temp.Path().c_str(), 1);
-    EXPECT_EQ(engine::PrivateDataFolder(std::nullopt),
+    EXPECT_EQ(engine::PrivateDataFolder(std::nullopt, "little-orbit"),
               temp.Path() / ".local" / "share" / "little-orbit");
 }
 

@@ -174,4 +174,107 @@ TEST_F(LifecycleTest, FindActiveSkipsInactiveComponents) {
     EXPECT_EQ(world.FindActive<Finder>(), nullptr);
 }
 
+// A copy that takes itself out of play as it is created, as a second copy of a service does.
+class SelfDestroyingRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    void OnCreated() override {
+        Recorder::OnCreated();
+        Object().Destroy();
+    }
+};
+
+// Every way an object goes live: the journal of its component, then the same for going away.
+struct LivePath {
+    const char* name;
+    void (*makeLive)(World&, Journal&, bool selfDestroying);
+};
+
+template <class R> void AddTo(SceneObject& object, Journal& journal) {
+    object.AddComponent<R>(journal, "c").recordSteps = false;
+}
+
+void AddRecorder(SceneObject& object, Journal& journal, bool selfDestroying) {
+    selfDestroying ? AddTo<SelfDestroyingRecorder>(object, journal)
+                   : AddTo<Recorder>(object, journal);
+}
+
+const LivePath kLivePaths[] = {
+    {"scene load",
+     [](World& world, Journal& journal, bool selfDestroying) {
+         world.RegisterScene("One", [&journal, selfDestroying](World& w) {
+             AddRecorder(w.CreateObject("Object"), journal, selfDestroying);
+         });
+         world.LoadSceneNow("One");
+     }},
+    {"SetActive",
+     [](World& world, Journal& journal, bool selfDestroying) {
+         SceneObject& object = world.CreateObject("Object");
+         object.SetActive(false);
+         AddRecorder(object, journal, selfDestroying);
+         object.SetActive(true);
+     }},
+    {"SetParent",
+     [](World& world, Journal& journal, bool selfDestroying) {
+         SceneObject& hidden = world.CreateObject("Hidden");
+         hidden.SetActive(false);
+         SceneObject& object = hidden.CreateChild("Object");
+         AddRecorder(object, journal, selfDestroying);
+         object.SetParent(nullptr);
+     }},
+    {"AddComponent",
+     [](World& world, Journal& journal, bool selfDestroying) {
+         AddRecorder(world.CreateObject("Object"), journal, selfDestroying);
+     }},
+};
+
+// Every way an object stops being live, and what its component hears.
+struct LeavePath {
+    const char* name;
+    void (*leave)(World&, SceneObject&);
+    Journal heard;
+};
+
+const LeavePath kLeavePaths[] = {
+    {"SetActive", [](World&, SceneObject& object) { object.SetActive(false); }, {"c:inactive"}},
+    {"SetParent",
+     [](World& world, SceneObject& object) {
+         SceneObject& hidden = world.CreateObject("Hidden2");
+         hidden.SetActive(false);
+         object.SetParent(&hidden);
+     },
+     {"c:inactive"}},
+    {"Destroy",
+     [](World&, SceneObject& object) { object.Destroy(); },
+     {"c:inactive", "c:destroyed"}},
+};
+
+TEST_F(LifecycleTest, EveryWayOfGoingLiveCreatesThenActivatesAndEveryWayOutDeactivates) {
+    for (const LivePath& path : kLivePaths) {
+        for (const LeavePath& exit : kLeavePaths) {
+            SCOPED_TRACE(std::string(path.name) + " then " + exit.name);
+            Journal j; // outlives the world, whose teardown still notes into it
+            World w;
+            path.makeLive(w, j, false);
+            EXPECT_EQ(j, (Journal{"c:created", "c:active"}));
+            w.Frame(kFrame);
+            j.clear();
+            exit.leave(w, *w.FindPath("Object"));
+            w.Frame(kFrame);
+            EXPECT_EQ(j, exit.heard);
+        }
+    }
+}
+
+TEST_F(LifecycleTest, AComponentThatDestroysItsObjectAsItIsCreatedIsNeverActivated) {
+    for (const LivePath& path : kLivePaths) {
+        SCOPED_TRACE(path.name);
+        Journal j;
+        World w;
+        path.makeLive(w, j, true);
+        w.Frame(kFrame);
+        EXPECT_EQ(j, (Journal{"c:created", "c:destroyed"}));
+    }
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_events.h"
+#include "engine/platform/sdl/sdl_events.h"
 
 #include "engine/scene/input.h"
 #include "engine/ui/pointer_input.h"

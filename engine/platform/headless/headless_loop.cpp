@@ -1,0 +1,21 @@
+#include "engine/platform/headless/headless_loop.h"
+
+#include "engine/platform/session.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+int RunHeadless(Session& session) {
+    session.renderer = Renderer::Offscreen(session.world.ScreenSize());
+    session.world.SetDrawStage(session.renderer.get());
+    while (!session.ReachedLimit()) {
+        session.BeforeFrame();
+        if (session.ScriptFinished()) {
+            break;
+        }
+        session.world.Frame(kHeadlessFrame);
+    }
+    return session.Finish();
+}
+
+} // namespace engine

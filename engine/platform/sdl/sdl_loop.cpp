@@ -1,0 +1,164 @@
+#include "engine/platform/sdl/sdl_loop.h"
+
+#include "engine/draw/sdl_handles.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/runner.h"
+#include "engine/platform/sdl/sdl_events.h"
+#include "engine/platform/session.h"
+#include "engine/scene/log.h"
+#include "engine/scene/world.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+// A frame longer than this (a stall, a window drag) counts as this long.
+constexpr float kLongestFrame = 0.1f;
+constexpr int kStartWidth = 1280;
+constexpr int kStartHeight = 720;
+
+// SDL's video part, for the life of a windowed run.
+class VideoSystem {
+public:
+    VideoSystem() {
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+        m_ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!m_ok) {
+            LogError(std::string("Cannot start the video system: ") + SDL_GetError());
+        }
+    }
+    ~VideoSystem() {
+        if (m_ok) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+    VideoSystem(const VideoSystem&) = delete;
+    VideoSystem& operator=(const VideoSystem&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+};
+
+// SDL falls back to drivers that draw nowhere when it finds no display; a window nobody sees is
+// no run at all, unless those drivers were asked for by name (SDL_VIDEODRIVER).
+bool IsAskedForOrOnScreen(const char* driver) {
+    constexpr std::array<std::string_view, 2> kNowhere{"offscreen", "dummy"};
+    if (driver == nullptr) {
+        return false;
+    }
+    if (std::find(kNowhere.begin(), kNowhere.end(), driver) == kNowhere.end()) {
+        return true;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && std::string_view(asked).find(driver) != std::string_view::npos;
+}
+
+Vec2 WindowSize(SDL_Window* window) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void PumpEvents(Session& session, SDL_Window* window, EventTranslator& translator) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        const WindowAction action =
+            translator.Translate(event, session.renderer->View(), WindowSize(window),
+                                 session.pointer, session.world.GetInput());
+        if (action == WindowAction::Quit) {
+            session.world.Quit(0);
+        } else if (action == WindowAction::ToggleFullscreen) {
+            ToggleFullscreen(window);
+        } else if (action == WindowAction::OutputChanged) {
+            session.renderer->UpdateOutputSize();
+        }
+    }
+}
+
+// Sleeps what is left of the frame when vsync did not already hold the frame back.
+void PaceFrame(Uint64 frameStart, int targetFrameRate) {
+    const double target = 1.0 / std::max(targetFrameRate, 1);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         SDL_GetPerformanceFrequency();
+    if (spent + 0.001 < target) {
+        SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+    }
+}
+
+} // namespace
+
+bool FindsADisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const bool found = IsAskedForOrOnScreen(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
+
+std::string NoDisplayMessage(const GameDefinition& game) {
+    return game.name +
+           ": no display found (no X11 or Wayland session to open a window on); run it from a "
+           "desktop session, or with --headless";
+}
+
+int RunWindowed(Session& session, const GameDefinition& game) {
+    VideoSystem video;
+    if (!video.Ok() || !IsAskedForOrOnScreen(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
+        return 2;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= session.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    sdl::WindowPtr window(SDL_CreateWindow(game.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
+                                           flags));
+    if (!window) {
+        LogError(std::string("Cannot open the window: ") + SDL_GetError());
+        return 1;
+    }
+    session.renderer = Renderer::ForWindow(window.get(), session.options.software, true);
+    if (!session.renderer) {
+        return 1;
+    }
+    session.world.SetDrawStage(session.renderer.get());
+    SetUrlOpening(true);
+    EventTranslator translator;
+    Uint64 last = SDL_GetPerformanceCounter();
+    float dt = kHeadlessFrame;
+    while (!session.ReachedLimit()) {
+        PumpEvents(session, window.get(), translator);
+        session.BeforeFrame();
+        if (session.ScriptFinished()) {
+            break;
+        }
+        session.world.Frame(dt);
+        PaceFrame(last, session.world.Time().targetFrameRate);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt =
+            std::min(static_cast<float>(now - last) / SDL_GetPerformanceFrequency(), kLongestFrame);
+        last = now;
+    }
+    const int code = session.Finish();
+    SetUrlOpening(false);
+    session.world.SetDrawStage(nullptr);
+    session.renderer.reset();
+    return code;
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// What the windowed and headless loops share: the world, the options, the pointer, the renderer
+// each loop makes, and the optional script. A loop owns only how frames are timed and where
+// input comes from; everything said here holds for both.
+
+#include "engine/draw/renderer.h"
+#include "engine/platform/command_line.h"
+#include "engine/platform/script_player.h"
+#include "engine/ui/pointer_input.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class World;
+struct GameDefinition;
+
+/// A fixed frame used by headless runs and as the first windowed frame.
+inline constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+/// One run of the game, from the first scene to the exit code.
+struct Session {
+    World& world;
+    const RunOptions& options;
+    PointerInput pointer;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<ScriptPlayer> script;
+
+    /// True when the run should end: quit requested, script finished, frame or time limit met.
+    bool ReachedLimit() const;
+    /// Lets the script act before the frame runs.
+    void BeforeFrame();
+    /// True once the script (if any) has played its last line.
+    bool ScriptFinished() const { return script && script->Finished(); }
+    /// Takes the screenshot asked for and returns the run's exit code (a script failure wins).
+    int Finish();
+};
+
+/// Data folder, content root, the game's services and its scenes, before the first scene loads.
+/// Returns the one-line reason the run cannot start (a data folder or content folder named on
+/// the command line that cannot be used, no content, an unknown scene), or nullopt.
+std::optional<std::string> SetUpWorld(World& world, const RunOptions& options,
+                                      const GameDefinition& game);
+
+} // namespace engine
