@@ -5,26 +5,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kUnknownLanguage = "Incorrect intelligence level.";
-
-struct Language {
-    std::string_view key;
-    const Constants::Table* names;
-    const Constants::Table* descriptions;
-    std::string_view audioSuffix;
-};
-
-// In the order the keys are compared.
-constexpr std::array<Language, 6> kLanguages{{
-    {"english", &Constants::arrayObjNameEnglish, &Constants::arrayObjDescriptionEnglish, ""},
-    {"italian", &Constants::arrayObjNameItalian, &Constants::arrayObjDescriptionItalian, "it"},
-    {"spanish", &Constants::arrayObjNameSpanish, &Constants::arrayObjDescriptionSpanish, "es"},
-    {"german", &Constants::arrayObjNameGerman, &Constants::arrayObjDescriptionGerman, "de"},
-    {"french", &Constants::arrayObjNameFrench, &Constants::arrayObjDescriptionFrench, "fr"},
-    {"japanese", &Constants::arrayObjNameJapanese, &Constants::arrayObjDescriptionJapanese, "jp"},
-}};
 
 struct Replacement {
     std::string_view from;
@@ -39,19 +24,29 @@ constexpr std::array<Replacement, 3> kResourceNameReplacements{{
 }};
 
 // The language of key; English, after logging, for a key outside the six.
-const Language& LanguageOf(std::string_view key) {
-    for (const Language& language : kLanguages) {
-        if (language.key == key) {
-            return language;
-        }
+const Constants::Language& LanguageOf(std::string_view key) {
+    if (const Constants::Language* language = Constants::FindLanguage(key)) {
+        return *language;
     }
     engine::LogInfo(kUnknownLanguage);
-    return kLanguages[0];
+    return *Constants::FindLanguage("english");
 }
 
 } // namespace
 
 ServiceView<Constants> Constants::instance;
+
+const Constants::Language* Constants::FindLanguage(std::string_view strLanguage) {
+    const auto found = std::find_if(arrayLanguages.begin(), arrayLanguages.end(),
+                                    [&](const Language& l) { return l.key == strLanguage; });
+    return found == arrayLanguages.end() ? nullptr : &*found;
+}
+
+const Constants::Language* Constants::LanguageOfButton(int button) {
+    const auto found = std::find_if(arrayLanguages.begin(), arrayLanguages.end(),
+                                    [&](const Language& l) { return l.button == button; });
+    return found == arrayLanguages.end() ? nullptr : &*found;
+}
 
 const Constants::Table& Constants::ObjName(std::string_view strLanguage) {
     return *LanguageOf(strLanguage).names;

@@ -29,7 +29,7 @@ public:
     /// One text per body, by table index.
     using Table = std::array<std::string_view, kBodyCount>;
 
-    // Generated from content/tables/names.tsv and descriptions.tsv at build time.
+    // Generated from content/tables/languages.tsv, names.tsv and descriptions.tsv at build time.
     static const Table arrayObjNameEnglish;         ///< body names in English
     static const Table arrayObjNameItalian;         ///< body names in Italian
     static const Table arrayObjNameSpanish;         ///< body names in Spanish
@@ -42,6 +42,25 @@ public:
     static const Table arrayObjDescriptionGerman;   ///< descriptions in German
     static const Table arrayObjDescriptionFrench;   ///< descriptions in French
     static const Table arrayObjDescriptionJapanese; ///< descriptions in Japanese
+
+    /// Number of languages.
+    static constexpr int kLanguageCount = 6;
+    /// One language: everything that names or lists it, from content/tables/languages.tsv.
+    struct Language {
+        std::string_view key;         ///< stored in strLanguage; names its flag picture
+        int button;                   ///< the number its language button passes, 1 to 6
+        std::string_view audioSuffix; ///< ends the names of its letter and word clips
+        std::string_view label;       ///< its own name, shown under its flag
+        std::string_view backHint;    ///< shown while another back press would leave
+        const Table* names;           ///< its body names
+        const Table* descriptions;    ///< its body descriptions
+    };
+    /// The languages in the order their keys are compared.
+    static const std::array<Language, kLanguageCount> arrayLanguages;
+    /// The language of a key; none for a key outside the six (nothing is logged).
+    static const Language* FindLanguage(std::string_view strLanguage);
+    /// The language of a button number 1 to 6; none for any other number.
+    static const Language* LanguageOfButton(int button);
 
     /// Zoom factor a body grows to in the explorer, by table index.
     static constexpr std::array<float, kBodyCount> arrayPlanetZoom{

@@ -16,8 +16,32 @@ HelperData::HelperData() {
     boolFirstTime = false;
 }
 
+namespace {
+
+// What a store whose last write failed leaves to the next one: the settings the game has in
+// memory are what the next scene sees, whether or not they reached the disk.
+struct UnsavedSettings {
+    std::optional<gameDataSerialize> record;
+};
+
+} // namespace
+
 void HelperData::OnCreated() {
-    SceneService<HelperData>::Register(*this);
+    if (!SceneService<HelperData>::Register(*this)) {
+        return;
+    }
+    UnsavedSettings& left = GetWorld().GetServices().Keep<UnsavedSettings>();
+    if (left.record) {
+        FromRecord(*left.record);
+        m_unsaved = true;
+        left.record.reset();
+    }
+}
+
+void HelperData::OnDestroyed() {
+    if (m_unsaved && SceneService<HelperData>::Of(GetWorld()) == this) {
+        GetWorld().GetServices().Keep<UnsavedSettings>().record = ToRecord();
+    }
 }
 
 std::string HelperData::SavePath() const {
@@ -29,6 +53,9 @@ std::string HelperData::SavePathIn(const std::filesystem::path& dataFolder) {
 }
 
 void HelperData::Load() {
+    if (m_unsaved) {
+        return; // the file is older than the fields; the failed write was logged
+    }
     if (GetWorld().DataFolder().empty()) {
         engine::LogError("Cannot load the settings: the app has no private data folder");
         return;
@@ -69,13 +96,16 @@ void HelperData::RemoveLeftoverTemporaries(const std::filesystem::path& dataFold
 }
 
 void HelperData::Save() {
+    m_unsaved = true;
     if (GetWorld().DataFolder().empty()) {
         engine::LogError("Cannot save the settings: the app has no private data folder");
         return;
     }
     if (const auto error = SaveFile::Save(SavePath(), ToRecord())) {
         engine::LogError("Cannot save the settings: " + *error);
+        return;
     }
+    m_unsaved = false;
 }
 
 gameDataSerialize HelperData::ToRecord() const {

@@ -45,6 +45,11 @@ public:
     static HelperData* Require(const engine::Component& asker) {
         return SceneService<HelperData>::Require(asker);
     }
+    /// The store of the world running now, for code with no component at hand; asker names
+    /// the caller in the error line when there is none.
+    static HelperData* Require(std::string_view asker) {
+        return SceneService<HelperData>::Require(asker);
+    }
 
     /// Replaces every field with the save file's values. A missing file changes nothing. A
     /// file that cannot be read changes nothing either, stays where it is (Save leaves it
@@ -52,8 +57,11 @@ public:
     /// (replacing an older one), changes nothing and logs one error line.
     void Load();
     /// Writes every field to the save file; a failed write logs one error line and leaves the
-    /// old file as it was.
+    /// old file as it was. After a failed write the fields are newer than the file: Load keeps
+    /// them, and the next scene's store starts from them, until a write succeeds.
     void Save();
+    /// True while the fields hold changes the last write could not put in the file.
+    bool HasUnsavedChanges() const { return m_unsaved; }
     /// The save file: the world's private data folder followed by "/datafiles.dat".
     std::string SavePath() const;
     /// The save file in a given data folder.
@@ -68,8 +76,12 @@ public:
     void FromRecord(const gameDataSerialize& record);
 
     /// Registers this store, or destroys its own object when another live store is registered.
+    /// A registered store takes over the unsaved fields of the world's previous store.
     void OnCreated() override;
+    /// Hands unsaved fields on to the next scene's store, through the world.
+    void OnDestroyed() override;
 
 private:
     void MoveDamagedFileAside(const std::string& why);
+    bool m_unsaved = false;
 };

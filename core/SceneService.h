@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 
 #include <string>
+#include <string_view>
 
 /// The creation order of the services: each is created before the components that read it in
 /// their own creation step. Everything else keeps the default order 0.
@@ -52,6 +53,16 @@ public:
         return asker.GetWorld().GetServices().template Require<T>(DescribeAsker(asker));
     }
 
+    /// The T of the world running now, for code with no component at hand; when there is
+    /// none, one error line naming asker, the service and how to add it.
+    static T* Require(std::string_view asker) {
+        const engine::World* world = ServiceWorld();
+        if (world == nullptr) {
+            return nullptr;
+        }
+        return world->GetServices().template Require<T>("\"" + std::string(asker) + "\"");
+    }
+
 private:
     static std::string DescribeAsker(const engine::Component& asker) {
         return "\"" + asker.Object().Name() + "\"";
@@ -70,4 +81,6 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
+    /// For code that keeps what it read as a handle.
+    operator engine::Handle<T>() const { return Get(); }
 };

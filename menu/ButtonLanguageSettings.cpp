@@ -10,11 +10,15 @@ std::string ButtonLanguageSettings::FlagPath(std::string_view languageKey) {
 }
 
 void ButtonLanguageSettings::SetLanguageFlag() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require(*this);
     if (!store || !imgFlag) {
         return;
     }
     store->Load();
     const std::string key = store->strLanguage.value_or("");
     imgFlag->SetSprite(engine::LoadSprite(GetWorld().Resources(), FlagPath(key)));
+}
+
+void ButtonLanguageSettings::OnCreated() {
+    SetLanguageFlag();
 }

@@ -20,6 +20,9 @@ public:
     /// the image is left without one.
     void SetLanguageFlag();
 
+    /// Shows the flag as the scene is loaded, so the first frame drawn has it.
+    void OnCreated() override;
+
     /// The resource path of a language's flag.
     static std::string FlagPath(std::string_view languageKey);
 };

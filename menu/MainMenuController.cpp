@@ -1,5 +1,6 @@
 #include "menu/MainMenuController.h"
 
+#include "core/Constants.h"
 #include "core/HelperData.h"
 
 #include "engine/platform/platform.h"
@@ -9,8 +10,6 @@
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
-#include <algorithm>
-
 namespace {
 
 // The gate draws each digit from 0 up to, but not including, this.
@@ -18,7 +17,7 @@ constexpr int kGateDigitLimit = 9;
 
 // Reloads the settings; none when the scene carries no store.
 HelperData* FreshSettings() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require("MainMenuController");
     if (store) {
         store->Load();
     }
@@ -63,6 +62,7 @@ void MainMenuController::TakeFadeGroups() {
 }
 
 void MainMenuController::HidePanelsAtStart() {
+    HideQuitHint();
     SetActive(GOGate, false);
     SetActive(GOParent, false);
     SetActive(GOFirstInfoPanel, false);
@@ -71,7 +71,7 @@ void MainMenuController::HidePanelsAtStart() {
 
 // The panel shows while the counter is 1 or less; a new installation starts it at 1.
 void MainMenuController::CountFirstInfoShowing() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require(*this);
     if (store && store->intCategory < 2) {
         store->intCategory += 1;
         store->Save();
@@ -84,61 +84,79 @@ engine::Sequence MainMenuController::FirstInfoDelay() {
     FadeIn(CGFirstInfoPanel);
 }
 
+// The replaced fade-in ends fully shown, unless its panel is already fading out.
 void MainMenuController::FadeIn(const engine::Handle<engine::FadeGroup>& cg) {
-    StopSequence(CRTFadeIn);
-    CRTFadeIn = StartSequence(doFadeIn(cg));
+    const bool closing = CRTFadeOut.IsRunning() && m_fadingOut.Get() == m_fadingIn.Get();
+    if (closing) {
+        GetWorld().Tweens().Stop(CRTFadeIn);
+    } else {
+        GetWorld().Tweens().Complete(CRTFadeIn);
+    }
+    m_fadingIn = cg;
+    CRTFadeIn = doFadeIn(cg);
 }
 
 void MainMenuController::FadeOut(const engine::Handle<engine::FadeGroup>& cg) {
-    StopSequence(CRTFadeOut);
-    CRTFadeOut = StartSequence(doFadeOut(cg));
+    GetWorld().Tweens().Stop(CRTFadeOut);
+    m_fadingOut = cg;
+    CRTFadeOut = doFadeOut(cg);
 }
 
-engine::Sequence MainMenuController::doFadeIn(engine::Handle<engine::FadeGroup> cg) {
+// Both fades go at a steady speed, from whatever alpha the group has: 0 to 1 in kFadeInSeconds,
+// 1 to 0 in kFadeOutSeconds.
+engine::TweenHandle MainMenuController::doFadeIn(engine::Handle<engine::FadeGroup> cg) {
     if (!cg) {
-        co_return;
+        return {};
     }
-    cg->Object().SetActive(true);
-    while (cg && FadeAlpha(*cg) < 1) {
-        SetFadeAlpha(*cg, FadeAlpha(*cg) + GetWorld().Time().delta / kFadeInSeconds);
-        co_await engine::WaitFrame();
-    }
-    co_await engine::WaitFrame();
+    return GetWorld().Tweens().FadeTo(*cg, 1, {kFadeInSeconds, 0, engine::Ease::Linear});
 }
 
-engine::Sequence MainMenuController::doFadeOut(engine::Handle<engine::FadeGroup> cg) {
-    while (cg && FadeAlpha(*cg) > 0) {
-        SetFadeAlpha(*cg, FadeAlpha(*cg) - GetWorld().Time().delta / kFadeOutSeconds);
-        co_await engine::WaitFrame();
+engine::TweenHandle MainMenuController::doFadeOut(engine::Handle<engine::FadeGroup> cg) {
+    if (!cg) {
+        return {};
     }
-    if (cg) {
-        cg->Object().SetActive(false);
-    }
-    co_await engine::WaitFrame();
-}
-
-// What a fade wrote, as long as nothing else has set the group's alpha since.
-float MainMenuController::FadeAlpha(const engine::FadeGroup& cg) const {
-    const auto written = m_fadeAlphas.find(&cg);
-    if (written != m_fadeAlphas.end() && std::clamp(written->second, 0.0F, 1.0F) == cg.Alpha()) {
-        return written->second;
-    }
-    return cg.Alpha();
-}
-
-void MainMenuController::SetFadeAlpha(engine::FadeGroup& cg, float alpha) {
-    m_fadeAlphas[&cg] = std::min(alpha, 1.0F);
-    cg.SetAlpha(alpha);
+    return GetWorld().Tweens().FadeTo(*cg, 0, {kFadeOutSeconds, 0, engine::Ease::Linear});
 }
 
 void MainMenuController::HandleBackKey() {
     if (CloseTopPanel()) {
         intQuitCount = 0;
+        HideQuitHint();
     } else if (intQuitCount == 1) {
         intQuitCount = 0;
+        HideQuitHint();
         GetWorld().Quit(0);
     } else {
         intQuitCount = 1;
+        ShowQuitHint();
+    }
+}
+
+// A single stray press would otherwise arm the quit unseen, and a press minutes later end the
+// game; the hint makes the armed state visible, as the platform's own apps do.
+void MainMenuController::ShowQuitHint() {
+    if (!CGQuitHint) {
+        return;
+    }
+    if (txtQuitHint) {
+        const HelperData* store = FreshSettings();
+        const Constants::Language* language =
+            Constants::FindLanguage(store ? store->strLanguage.value_or("") : "");
+        txtQuitHint->SetText(
+            std::string((language ? language : Constants::FindLanguage("english"))->backHint));
+    }
+    GetWorld().Tweens().Stop(m_quitHintFade);
+    CGQuitHint->SetAlpha(1);
+    CGQuitHint->Object().SetActive(true);
+    m_quitHintFade = GetWorld().Tweens().FadeTo(
+        *CGQuitHint, 0, {kQuitHintFadeSeconds, kQuitHintSeconds, engine::Ease::Linear});
+}
+
+void MainMenuController::HideQuitHint() {
+    GetWorld().Tweens().Stop(m_quitHintFade);
+    if (CGQuitHint) {
+        CGQuitHint->SetAlpha(0);
+        CGQuitHint->Object().SetActive(false);
     }
 }
 
@@ -214,8 +232,9 @@ std::string MainMenuController::intNumbertoStringNo(int intNo) {
     return std::string(kNumberWords[static_cast<std::size_t>(intNo)]);
 }
 
-// A wrong digit keeps the gate open and keeps the progress made: after a right first digit the
-// gate still waits for the second.
+// A wrong digit keeps the gate open and starts the entry over at the first digit, so random
+// presses by a small child need about a hundred taps instead of a dozen; the digits stay until
+// the next press of the parent button.
 void MainMenuController::BtnClickedGatePad(int intNo) {
     if (intParentLockSequence == 1 && intNo == intParentLockArray[1]) {
         intParentLockSequence = 0;
@@ -224,6 +243,7 @@ void MainMenuController::BtnClickedGatePad(int intNo) {
     } else if (intParentLockSequence == 0 && intNo == intParentLockArray[0]) {
         intParentLockSequence = 1;
     } else {
+        intParentLockSequence = 0;
         SetActive(GOParent, false);
         SetActive(GOGate, true);
     }

@@ -3,8 +3,10 @@
 // menu's panels with short fades, handles the back key (close the top panel, or quit after a
 // second press) and guards the parent area with a gate of two digits shown as words.
 //
-// Fades run on this component, not on the panels, so a fade-in of a panel that a fade-out has
-// just hidden goes on raising its alpha; the two kinds keep separate handles for that reason.
+// Fades are the world's fade tweens, not sequences of the panels, so a fade-in of a panel that
+// a fade-out has just hidden goes on raising its alpha; the two kinds keep separate handles for
+// that reason. A fade-in that a newer one replaces ends fully shown rather than stopping where it
+// is, so no panel is left half transparent over another.
 
 #include "engine/draw/fade_group.h"
 #include "engine/draw/text_label.h"
@@ -12,9 +14,9 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/sequence.h"
+#include "engine/scene/tween.h"
 
 #include <array>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,13 +45,20 @@ public:
     engine::Handle<engine::FadeGroup> CGLanguageSelect; ///< fade group of GOLanguage
     engine::Handle<engine::FadeGroup> CGFirstInfoPanel; ///< fade group of GOFirstInfoPanel
 
-    engine::SequenceHandle CRTFadeIn;  ///< the last fade-in started
-    engine::SequenceHandle CRTFadeOut; ///< the last fade-out started
+    engine::TweenHandle CRTFadeIn;  ///< the last fade-in started
+    engine::TweenHandle CRTFadeOut; ///< the last fade-out started
 
     std::array<int, 2> intParentLockArray{}; ///< the two gate digits, 0 to 8 each
     int intParentLockSequence = 0;           ///< gate digits entered correctly: 0 or 1
     engine::Handle<engine::TextLabel> txtNumberCombination; ///< shows the gate digits as words
     int intQuitCount = 0; ///< 1 after a back press that found no panel open
+
+    /// While the quit is armed, a hint in the language of the settings says so (set in the
+    /// scene; it takes no touches); it fades after kQuitHintSeconds.
+    engine::Handle<engine::FadeGroup> CGQuitHint;
+    engine::Handle<engine::TextLabel> txtQuitHint;
+    static constexpr float kQuitHintSeconds = 2.0F;
+    static constexpr float kQuitHintFadeSeconds = 0.3F;
 
     // Button handlers.
     /// Stores the body in the settings and opens the game scene for it.
@@ -75,7 +84,7 @@ public:
     void btnGoToAppStoreAdApp();
 
     /// Shows the group's object and raises its alpha to 1 from wherever it is.
-    engine::Sequence doFadeIn(engine::Handle<engine::FadeGroup> cg);
+    engine::TweenHandle doFadeIn(engine::Handle<engine::FadeGroup> cg);
     /// Draws two new gate digits and shows them as words.
     void ParentGateLockSetUp();
     /// The word of a digit; anything else logs "Incorrect intelligence level." and gives "zero".
@@ -90,9 +99,7 @@ public:
     void OnStep() override;
 
 private:
-    engine::Sequence doFadeOut(engine::Handle<engine::FadeGroup> cg);
-    float FadeAlpha(const engine::FadeGroup& cg) const;
-    void SetFadeAlpha(engine::FadeGroup& cg, float alpha);
+    engine::TweenHandle doFadeOut(engine::Handle<engine::FadeGroup> cg);
     engine::Sequence FirstInfoDelay();
     void FadeIn(const engine::Handle<engine::FadeGroup>& cg);
     void FadeOut(const engine::Handle<engine::FadeGroup>& cg);
@@ -102,10 +109,11 @@ private:
     void CountFirstInfoShowing();
     void HandleBackKey();
     bool CloseTopPanel();
+    void ShowQuitHint();
+    void HideQuitHint();
     static void SetActive(const engine::Handle<engine::SceneObject>& object, bool active);
 
-    // The alpha each fade last wrote, which may lie below 0 where the group itself stops at 0.
-    // A fade-in and a fade-out of one group meeting in a frame would otherwise pull the group
-    // between 0 and a little above for ever; this way the fade-out sees its 0 and hides it.
-    std::map<const engine::FadeGroup*, float> m_fadeAlphas;
+    engine::TweenHandle m_quitHintFade;
+    engine::Handle<engine::FadeGroup> m_fadingIn;  // the group of CRTFadeIn
+    engine::Handle<engine::FadeGroup> m_fadingOut; // the group of CRTFadeOut
 };

@@ -1,6 +1,7 @@
 #include "menu/MainMenuScene.h"
 
 #include "core/Canvas.h"
+#include "core/Constants.h"
 #include "menu/ButtonLanguage.h"
 #include "menu/ButtonLanguageSettings.h"
 #include "menu/MainMenuController.h"
@@ -16,6 +17,7 @@
 #include "engine/draw/image.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 namespace menu {
@@ -58,55 +60,24 @@ constexpr Place kPanelTitle{{960, 900}, {900, 110}};
 constexpr Place kPanelClose{{1500, 920}, {kSmallestControl, kSmallestControl}};
 constexpr engine::Vec2 kWideButton{480, kSmallestControl};
 
-// The toggles of the settings panel: object, label object, handler.
-struct ToggleButton {
-    std::string_view name;
-    std::string_view labelName;
-    engine::Vec2 centre;
-    engine::Handle<engine::TextLabel> SettingsController::*label;
-    void (SettingsController::*handler)();
-};
-constexpr std::array<ToggleButton, 5> kToggleButtons{{
-    {"BtnHints",
-     "txtHint",
-     {640, 700},
-     &SettingsController::txtHint,
-     &SettingsController::btnClickHints},
-    {"BtnSounds",
-     "txtSounds",
-     {1280, 700},
-     &SettingsController::txtSounds,
-     &SettingsController::btnClickSounds},
-    {"BtnCaps",
-     "txtCaps",
-     {640, 480},
-     &SettingsController::txtCaps,
-     &SettingsController::btnClickCaps},
-    {"BtnSpeed",
-     "txtSpeed",
-     {1280, 480},
-     &SettingsController::txtSpeed,
-     &SettingsController::btnClickSpeed},
-    {"BtnNarration",
-     "txtNarration",
-     {960, 260},
-     &SettingsController::txtNarration,
-     &SettingsController::btnClickNarration},
+// Where the toggles of the settings panel sit, in the order of SettingsController::kToggles.
+constexpr std::array<engine::Vec2, 5> kToggleCentres{{
+    {640, 700},  // hints
+    {1280, 700}, // sounds
+    {640, 480},  // caps
+    {1280, 480}, // speed
+    {960, 260},  // narration
 }};
 
-// The language buttons in button-number order 1 to 6, with the language's own name.
-struct LanguageButton {
-    std::string_view name;
-    std::string_view shownName;
-    engine::Vec2 centre;
-};
-constexpr std::array<LanguageButton, 6> kLanguageButtons{{
-    {"BtnEnglish", "English", {560, 660}},
-    {"BtnFrench", "Français", {960, 660}},
-    {"BtnGerman", "Deutsch", {1360, 660}},
-    {"BtnItalian", "Italiano", {560, 330}},
-    {"BtnJapanese", "にほんご", {960, 330}},
-    {"BtnSpanish", "Español", {1360, 330}},
+// Where the language buttons sit, by button number - 1; what each shows comes from the
+// languages table.
+constexpr std::array<engine::Vec2, Constants::kLanguageCount> kLanguageCentres{{
+    {560, 660},
+    {960, 660},
+    {1360, 660},
+    {560, 330},
+    {960, 330},
+    {1360, 330},
 }};
 constexpr engine::Vec2 kFlag{300, 200};
 constexpr engine::Vec2 kCheckMarkOffset{125, -75};
@@ -118,6 +89,15 @@ constexpr std::array<int, 10> kPadOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 constexpr float kPadKey = kSmallestControl;
 constexpr float kPadStep = 200;
 constexpr std::array<float, 2> kPadRows{500, 280};
+
+// "english" gives "English": the language button is "Btn" followed by this.
+std::string CapitalisedName(std::string_view key) {
+    std::string name(key);
+    if (!name.empty()) {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return name;
+}
 
 struct Scene {
     engine::World& world;
@@ -173,11 +153,12 @@ engine::SceneObject& AddFadingPanel(Scene& s, std::string name, std::string titl
 
 void AddSettingsPanel(Scene& s) {
     engine::SceneObject& panel = AddFadingPanel(s, "GOSettings", "Settings");
-    for (const ToggleButton& toggle : kToggleButtons) {
-        const Place place{toggle.centre, kWideButton};
+    for (std::size_t i = 0; i < SettingsController::kToggles.size(); ++i) {
+        const SettingsController::Toggle& toggle = SettingsController::kToggles[i];
+        const Place place{kToggleCentres[i], kWideButton};
         engine::SceneObject& button =
-            AddButton(panel, std::string(toggle.name), place, Picture(s.world, "UI/button_wide"),
-                      Call(s.settings, toggle.handler));
+            AddButton(panel, std::string(toggle.buttonName), place,
+                      Picture(s.world, "UI/button_wide"), Call(s.settings, toggle.handler));
         button.GetComponent<engine::Image>()->SetPreserveAspect(false);
         s.settings.*toggle.label = &AddLabel(button, std::string(toggle.labelName), place, "", 56);
     }
@@ -189,22 +170,22 @@ void AddSettingsPanel(Scene& s) {
 
 void AddLanguagePanel(Scene& s) {
     engine::SceneObject& panel = AddFadingPanel(s, "GOLanguage", "Language");
-    for (std::size_t i = 0; i < kLanguageButtons.size(); ++i) {
-        const LanguageButton& language = kLanguageButtons[i];
-        const std::string key(SettingsController::kLanguageKeys[i]);
-        engine::SceneObject& button = AddButton(
-            panel, std::string(language.name), {language.centre, kFlag},
-            Picture(s.world, ButtonLanguageSettings::FlagPath(key)),
-            Call(s.settings, &SettingsController::btnClickedLanguage, static_cast<int>(i) + 1));
+    for (const Constants::Language& language : Constants::arrayLanguages) {
+        const auto index = static_cast<std::size_t>(language.button - 1);
+        const engine::Vec2 centre = kLanguageCentres[index];
+        const std::string name = CapitalisedName(language.key);
+        engine::SceneObject& button =
+            AddButton(panel, "Btn" + name, {centre, kFlag},
+                      Picture(s.world, ButtonLanguageSettings::FlagPath(language.key)),
+                      Call(s.settings, &SettingsController::btnClickedLanguage, language.button));
         auto& buttonLanguage = button.AddComponent<ButtonLanguage>();
         buttonLanguage.GOCheckMark =
-            &AddPicture(button, "GOCheckMark", {language.centre + kCheckMarkOffset, kCheckMark},
+            &AddPicture(button, "GOCheckMark", {centre + kCheckMarkOffset, kCheckMark},
                         Picture(s.world, "UI/check_mark"));
         buttonLanguage.GOCheckMark->SetActive(false);
-        s.settings.btnLanguages[i] = &buttonLanguage;
-        AddLabel(panel, "Name" + std::string(language.name.substr(3)),
-                 {{language.centre.x, language.centre.y - kLanguageNameDrop}, {300, 70}},
-                 std::string(language.shownName), 48);
+        s.settings.btnLanguages[index] = &buttonLanguage;
+        AddLabel(panel, "Name" + name, {{centre.x, centre.y - kLanguageNameDrop}, {300, 70}},
+                 std::string(language.label), 48);
     }
     AddButton(panel, "BtnLanguageExit", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedSelectLanguageExit));
@@ -225,10 +206,10 @@ void AddFirstInfoPanel(Scene& s) {
     s.controller.GOFirstInfoPanel = &panel;
 }
 
-void AddMoreAppsPanel(Scene& s, engine::SceneObject& parentArea) {
-    engine::SceneObject& panel = parentArea.CreateChild("GOMoreAppPanel");
-    AddCover(panel);
-    AddBoard(panel, "Board", {{960, 540}, kSmallPanel});
+// A panel of its own over the parent area, not inside it: the back key neither closes it nor is
+// held back by it, and closing the parent area does not bring it back the next time.
+void AddMoreAppsPanel(Scene& s) {
+    engine::SceneObject& panel = AddPanel(s.world, "GOMoreAppPanel", kSmallPanel);
     AddLabel(panel, "Title", {{960, 820}, {700, 110}}, "More apps", 72);
     AddLabel(panel, "Text", {{960, 620}, {860, 220}},
              "Another app by the makers of Little Orbit. Opens the app store.", 48);
@@ -258,7 +239,6 @@ void AddParentArea(Scene& s) {
     wide("BtnMoreApps", 320, "More apps", &MainMenuController::btnClickMoreApps);
     AddButton(panel, "BtnExitParentView", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedExitParentView));
-    AddMoreAppsPanel(s, panel);
     s.controller.GOParent = &panel;
 }
 
@@ -278,6 +258,15 @@ void AddGate(Scene& s) {
     AddButton(panel, "BtnExitGate", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedExitGate));
     s.controller.GOGate = &panel;
+}
+
+// Over the body buttons, taking no touches: it only says that one more back press leaves.
+void AddQuitHint(Scene& s) {
+    constexpr Place kHint{{960, 565}, {1100, 90}};
+    engine::SceneObject& hint = s.world.CreateObject("GOQuitHint");
+    s.controller.CGQuitHint = &hint.AddComponent<engine::FadeGroup>(0.0F, false);
+    AddBoard(hint, "Board", kHint);
+    s.controller.txtQuitHint = &AddLabel(hint, "txtQuitHint", kHint, "", 48);
 }
 
 } // namespace
@@ -305,7 +294,9 @@ void BuildMainMenu(engine::World& world, const MenuLinks& links) {
     AddSettingsPanel(s);
     AddLanguagePanel(s);
     AddParentArea(s);
+    AddMoreAppsPanel(s);
     AddGate(s);
+    AddQuitHint(s);
 }
 
 void RegisterMainMenuScene(engine::World& world, MenuLinks links) {

@@ -1,5 +1,6 @@
 #pragma once
-// The "Main" scene: the title screen that the menu's Enter button opens.
+// The "Main" scene that the menu's Enter button opens: the Solar System in motion, each body a
+// button that opens its visit.
 
 #include "engine/scene/world.h"
 

@@ -1,12 +1,25 @@
 #pragma once
-// The title screen "Main": the game's name over the stars and a play button back to the menu.
+// The title scene "Main": the Solar System in motion. A tap on a body opens its visit as the
+// menu's body buttons do; the home button and the back key return to the menu.
 
+#include "engine/draw/text_label.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
-/// Leaves the title screen for the menu, by its play button or the back key.
+#include <array>
+
+/// The title scene's buttons, the back key and the names under the bodies.
 class MainTitleController : public engine::Component {
 public:
-    /// The play button: opens the menu.
-    void btnClickedPlay();
+    /// The name under each body, by body number - 1 (set in the scene).
+    std::array<engine::Handle<engine::TextLabel>, 12> txtBodyNames;
+
+    /// Stores the body in the settings and opens the game scene for it.
+    void btnClickedPlanet(int intPlanetID);
+    /// The home button: opens the menu.
+    void btnClickedHome();
+
+    /// Names the bodies in the language of the settings.
+    void OnStart() override;
     void OnStep() override;
 };

@@ -1,5 +1,6 @@
 #include "menu/SettingsController.h"
 
+#include "core/Constants.h"
 #include "core/HelperData.h"
 
 #include "engine/scene/log.h"
@@ -11,18 +12,6 @@ constexpr float kSlowSpeed = 0.8F;
 constexpr float kNormalSpeed = 0.0F;
 constexpr float kSlowFrom = 0.5F;
 } // namespace
-
-struct SettingsController::Toggle {
-    engine::Handle<engine::TextLabel> SettingsController::*label;
-    /// Whether the option counts as on when it is pressed.
-    bool (*isOn)(const HelperData&);
-    /// Whether the start shows the on text.
-    bool (*showsOn)(const HelperData&);
-    /// Stores the new state.
-    void (*store)(HelperData&, bool on);
-    std::string_view onText;
-    std::string_view offText;
-};
 
 namespace {
 
@@ -47,25 +36,32 @@ constexpr bool SpeedShownSlow(const HelperData& d) {
     return !(d.floatSpeed < kSlowFrom);
 }
 
-// In the order the start sets the labels.
+// Indexes into kToggles.
 enum ToggleIndex { kHint, kSounds, kCaps, kSpeed, kNarration };
 
-constexpr std::array<Toggle, 5> kToggles{{
-    {&SettingsController::txtHint, HintOn, HintOn, [](HelperData& d, bool on) { d.boolHint = on; },
-     "Hint ON", "Hint OFF"},
-    {&SettingsController::txtSounds, SoundsOn, SoundsOn,
-     [](HelperData& d, bool on) { d.boolSounds = on; }, "Sounds ON", "Sounds OFF"},
-    {&SettingsController::txtCaps, CapsOn, CapsOn,
-     [](HelperData& d, bool on) { d.boolCapsOn = on; }, "Caps ON", "Caps OFF"},
-    {&SettingsController::txtSpeed, SpeedSlow, SpeedShownSlow,
+} // namespace
+
+const std::array<Toggle, 5> SettingsController::kToggles{{
+    {"BtnHints", "txtHint", &SettingsController::txtHint, &SettingsController::btnClickHints,
+     HintOn, HintOn, [](HelperData& d, bool on) { d.boolHint = on; }, "Hint ON", "Hint OFF"},
+    {"BtnSounds", "txtSounds", &SettingsController::txtSounds, &SettingsController::btnClickSounds,
+     SoundsOn, SoundsOn, [](HelperData& d, bool on) { d.boolSounds = on; }, "Sounds ON",
+     "Sounds OFF"},
+    {"BtnCaps", "txtCaps", &SettingsController::txtCaps, &SettingsController::btnClickCaps, CapsOn,
+     CapsOn, [](HelperData& d, bool on) { d.boolCapsOn = on; }, "Caps ON", "Caps OFF"},
+    {"BtnSpeed", "txtSpeed", &SettingsController::txtSpeed, &SettingsController::btnClickSpeed,
+     SpeedSlow, SpeedShownSlow,
      [](HelperData& d, bool on) { d.floatSpeed = on ? kSlowSpeed : kNormalSpeed; }, "Speed Slow",
      "Speed Normal"},
-    {&SettingsController::txtNarration, NarrationOn, NarrationOn,
+    {"BtnNarration", "txtNarration", &SettingsController::txtNarration,
+     &SettingsController::btnClickNarration, NarrationOn, NarrationOn,
      [](HelperData& d, bool on) { d.boolNarration = on; }, "Narration ON", "Narration OFF"},
 }};
 
+namespace {
+
 HelperData* FreshSettings() {
-    HelperData* store = HelperData::data.Get();
+    HelperData* store = HelperData::Require("SettingsController");
     if (store) {
         store->Load();
     }
@@ -73,8 +69,7 @@ HelperData* FreshSettings() {
 }
 
 bool IsButtonNumber(int intBtnNumber) {
-    return intBtnNumber >= 1 &&
-           intBtnNumber <= static_cast<int>(SettingsController::kLanguageKeys.size());
+    return Constants::LanguageOfButton(intBtnNumber) != nullptr;
 }
 
 } // namespace
@@ -96,12 +91,8 @@ engine::Sequence SettingsController::StartInitial() {
 }
 
 int SettingsController::ButtonNumberOf(std::string_view languageKey) {
-    for (std::size_t i = 0; i < kLanguageKeys.size(); ++i) {
-        if (kLanguageKeys[i] == languageKey) {
-            return static_cast<int>(i) + 1;
-        }
-    }
-    return 1;
+    const Constants::Language* language = Constants::FindLanguage(languageKey);
+    return language ? language->button : 1;
 }
 
 void SettingsController::btnClickHints() {
@@ -150,7 +141,7 @@ void SettingsController::btnClickedLanguage(int intBtnNumber) {
     }
     ShowCheckMark(intBtnNumber);
     if (store) {
-        store->strLanguage = std::string(kLanguageKeys[static_cast<std::size_t>(intBtnNumber - 1)]);
+        store->strLanguage = std::string(Constants::LanguageOfButton(intBtnNumber)->key);
         store->Save();
     }
     ShowFlag();

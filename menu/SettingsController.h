@@ -17,9 +17,11 @@
 /// Switches the options and the language stored in the settings.
 class SettingsController : public engine::Component {
 public:
-    /// Language keys by button number - 1.
-    static constexpr std::array<std::string_view, 6> kLanguageKeys{
-        "english", "french", "german", "italian", "japanese", "spanish"};
+    /// One toggle of the settings panel: its button and label in the scene, its handler, its
+    /// field and its two texts. The menu scene builds the buttons from this table.
+    struct Toggle;
+    /// The five toggles, in the order the start sets their labels.
+    static const std::array<Toggle, 5> kToggles;
 
     // Set in the scene.
     std::array<engine::Handle<ButtonLanguage>, 6> btnLanguages; ///< buttons 1 to 6
@@ -40,13 +42,11 @@ public:
     /// Chooses the language of button 1 to 6; other numbers are logged and ignored.
     void btnClickedLanguage(int intBtnNumber);
 
-    /// The button number of a language key; 1 (English) for anything else.
+    /// The button number of a language key (content/tables/languages.tsv); 1 (English) for
+    /// anything else.
     static int ButtonNumberOf(std::string_view languageKey);
 
     void OnStart() override;
-
-    /// One toggle of the settings panel; see the table in the source.
-    struct Toggle;
 
 private:
     engine::Sequence StartInitial();
@@ -55,4 +55,21 @@ private:
     void ShowFlag();
     void Flip(const Toggle& toggle);
     void ShowLabel(const Toggle& toggle, bool on);
+};
+
+class HelperData;
+
+struct SettingsController::Toggle {
+    std::string_view buttonName; ///< the toggle's button in the settings panel
+    std::string_view labelName;  ///< its label, a child of the button
+    engine::Handle<engine::TextLabel> SettingsController::*label;
+    void (SettingsController::*handler)();
+    /// Whether the option counts as on when it is pressed.
+    bool (*isOn)(const HelperData&);
+    /// Whether the start shows the on text.
+    bool (*showsOn)(const HelperData&);
+    /// Stores the new state.
+    void (*store)(HelperData&, bool on);
+    std::string_view onText;
+    std::string_view offText;
 };

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Captures the README's screenshots from the real game in a virtual X screen, whole window and
-# all, at 16:9 and 4:3: the menu, the settings panel, the language panel, the game scene and the
-# explorer, idle and showing a body. Then the faces at 16:9: the menu as its faces come alive, a
-# face's reaction and the win.
-#   docs/screenshots/capture.sh [build folder [shot...]]   (needs Xvfb, xdotool and ImageMagick's
-#   import); naming shots ("explorer explorer-body") captures only those.
+# all, at 16:9 and 4:3: the menu, the settings panel, the language panel, the title scene, the
+# game scene, the puzzle and props stages on the way through Mercury, and the explorer, idle and
+# showing a body. Then the faces at 16:9: the menu as its faces come alive, a face's reaction
+# and the win.
+#   docs/screenshots/capture.sh [build folder [shot...]]  (needs Xvfb, xdotool, ImageMagick's import)
+# Shots: menu settings language main game puzzle props explorer explorer-body faces; none named
+# takes them all.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build}"
+shift || true
 game="$build/app/little-orbit"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -17,15 +20,26 @@ declare -A steps=(
     [menu]="frames 2"
     [settings]="tap BtnSettings"
     [language]="tap BtnLanguageSetting"
+    [main]="tap BtnEnter"
     [game]="tap Earth"
     [explorer]="tap SolarSystem"
     [explorer-body]=$'tap SolarSystem\nwait 1\ntap Saturn'
+    [puzzle]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.5\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.5\npress GOPuzzlePanel/Piece2\npointer 1300 560'
+    [props]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.4\ndrag GOPuzzlePanel/Piece2 GOPuzzlePanel/Slot2 0.4\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.4\ndrag GOPuzzlePanel/Piece4 GOPuzzlePanel/Slot4 0.4\nwaitfor Prop1 3\ndrag Prop1 770 400 0.3\nwaitfor Prop2 3\ndrag Prop2 1160 640 0.3\nwaitfor Prop3 3\npress Prop3'
 )
-declare -A shapes=([16x9]="1920x1080" [4x3]="1440x1080")
-shots=("${@:2}")
-if [ ${#shots[@]} -eq 0 ]; then
+# Seconds from the start of a run to its picture; the stages need time to be played.
+declare -A settle=([puzzle]=5 [props]=10)
+shots=()
+faces_too=yes
+if [ $# -gt 0 ]; then
+    faces_too=no
+    for shot in "$@"; do
+        if [ "$shot" = faces ]; then faces_too=yes; else shots+=("$shot"); fi
+    done
+else
     shots=("${!steps[@]}")
 fi
+declare -A shapes=([16x9]="1920x1080" [4x3]="1440x1080")
 for shot in "${shots[@]}"; do
     if [ -z "${steps[$shot]+set}" ]; then
         echo "capture.sh: no shot named $shot (shots: ${!steps[*]})" >&2
@@ -44,6 +58,7 @@ free_display() {
 
 display=97
 for shape in "${!shapes[@]}"; do
+    [ ${#shots[@]} -gt 0 ] || break
     display="$(free_display "$display")"
     Xvfb ":$display" -screen 0 "${shapes[$shape]}x24" -nolisten tcp &
     xvfb=$!
@@ -54,7 +69,7 @@ for shape in "${!shapes[@]}"; do
         # A later run: the first-information panel stays away.
         printf 'frames 2\nquit\n' >"$work/first.txt"
         "$game" --headless --data-dir "$data" --script "$work/first.txt" >/dev/null
-        printf 'frames 2\n%s\nwait 6\n' "${steps[$shot]}" >"$work/$shot.txt"
+        printf 'frames 2\n%s\nwait %s\n' "${steps[$shot]}" "$(( ${settle[$shot]:-4} + 2 ))" >"$work/$shot.txt"
         DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" \
             --script "$work/$shot.txt" >/dev/null 2>&1 &
         run=$!
@@ -62,7 +77,7 @@ for shape in "${!shapes[@]}"; do
         # No window manager here: give the window the whole screen by hand.
         window="$(DISPLAY=":$display" xdotool search --sync --name "Little Orbit" | head -1)"
         DISPLAY=":$display" xdotool windowmove "$window" 0 0 windowsize "$window" ${shapes[$shape]/x/ }
-        sleep 3
+        sleep "$(( ${settle[$shot]:-4} - 1 ))"
         DISPLAY=":$display" import -window root "$here/$shot-$shape.png"
         wait "$run"
     done
@@ -74,10 +89,12 @@ done
 # The menu a moment after it starts, some faces smiling or winking and some still: the game's
 # own picture of its canvas. A face's reaction to a prop and the celebration: the game scene in
 # memory, the stages' events sent on the bus by little-orbit-face-shots.
-faces="$work/faces"
-mkdir -p "$faces"
-printf 'frames 2\nquit\n' >"$work/first.txt"
-"$game" --headless --data-dir "$faces" --script "$work/first.txt" >/dev/null
-printf 'wait 1.25\nscreenshot %s\n' "$here/menu-faces-16x9.png" >"$work/faces.txt"
-"$game" --headless --seed 2 --data-dir "$faces" --script "$work/faces.txt" >/dev/null
-"$build/tools/shots/little-orbit-face-shots" "$build/cooked" "$here" 3 >/dev/null
+if [ "$faces_too" = yes ]; then
+    faces="$work/faces"
+    mkdir -p "$faces"
+    printf 'frames 2\nquit\n' >"$work/first.txt"
+    "$game" --headless --data-dir "$faces" --script "$work/first.txt" >/dev/null
+    printf 'wait 1.25\nscreenshot %s\n' "$here/menu-faces-16x9.png" >"$work/faces.txt"
+    "$game" --headless --seed 2 --data-dir "$faces" --script "$work/faces.txt" >/dev/null
+    "$build/tools/shots/little-orbit-face-shots" "$build/cooked" "$here" 3 >/dev/null
+fi

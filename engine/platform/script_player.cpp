@@ -33,8 +33,9 @@ struct VerbRule {
     int trailingNumberCount;
 };
 using K = NumberKind;
-constexpr std::array<VerbRule, 11> kVerbs{{
+constexpr std::array<VerbRule, 12> kVerbs{{
     {"wait", 1, 1, {K::Seconds}, 1},
+    {"waitfor", 2, 2, {K::Seconds}, 1},
     {"frames", 1, 1, {K::FrameCount}, 1},
     {"tap", -1, -1, {}, 0},
     {"press", -1, -1, {}, 0},
@@ -203,6 +204,9 @@ std::vector<std::string> NamesOf(const ScriptPlayer::Command& command) {
     if (command.verb == "tap" || command.verb == "press" || command.verb == "release") {
         return {command.rest};
     }
+    if (command.verb == "waitfor") {
+        return {command.args[0]};
+    }
     // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS.
     if (command.verb == "drag" && command.args.size() == 3) {
         return {command.args[0], command.args[1]};
@@ -370,6 +374,16 @@ bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
     if (verb == "frames") {
         return world.Time().frame >= r.endFrame;
     }
+    if (verb == "waitfor") {
+        if (Resolve(world, r.key)) {
+            return true;
+        }
+        if (world.Time().now + 1e-6 >= r.endTime) {
+            Fail(*r.command, 1,
+                 "no live object \"" + r.key + "\" within " + r.command->args[1] + " s");
+        }
+        return false;
+    }
     r.settling = true;
     if (verb == "tap") {
         pointer.Queue(PointerAction::Up, r.to);
@@ -413,6 +427,12 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
     };
     if (c.verb == "wait") {
         running().endTime = world.Time().now + *Number(c.args[0]);
+        return false;
+    }
+    if (c.verb == "waitfor") {
+        Running& r = running();
+        r.key = c.args[0];
+        r.endTime = world.Time().now + *Number(c.args[1]);
         return false;
     }
     if (c.verb == "frames") {

@@ -3,6 +3,7 @@
 //
 //   wait SECONDS            let game time pass
 //   frames N                let N frames run
+//   waitfor NAME SECS       let game time pass until the object is live; fail after SECS
 //   tap NAME                pointer down on the object's drawn centre, up on the next frame
 //   press NAME              pointer down on the object (and held)
 //   release NAME            pointer up on the object

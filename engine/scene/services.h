@@ -11,6 +11,7 @@
 //
 // Components kept here are held by handle: one whose object was destroyed reads as missing.
 // Other services (stages that live on the runner's stack) withdraw themselves when they go.
+// Keep<T> is the one thing the world owns outright: a value that outlives every scene.
 
 #include "engine/scene/handle.h"
 
@@ -36,6 +37,9 @@ public:
     /// As Find; when missing, writes one error line (once per asker) naming the service and how
     /// to add it.
     template <class T> T* Require(std::string_view asker) const;
+    /// A value of type T that the world keeps for its whole life (across scene loads), made on
+    /// first use: for what a service hands on to its successor in the next scene.
+    template <class T> T& Keep();
 
 private:
     struct Slot {
@@ -47,6 +51,7 @@ private:
     void ReportMissing(std::string_view asker, std::string_view name, std::string_view hint) const;
 
     std::map<std::type_index, Slot> m_slots;
+    std::map<std::type_index, std::shared_ptr<void>> m_kept;
     mutable std::set<std::string> m_reported;
 };
 
@@ -76,6 +81,14 @@ template <class T> T* Services::Require(std::string_view asker) const {
         ReportMissing(asker, T::kServiceName, T::kServiceHint);
     }
     return service;
+}
+
+template <class T> T& Services::Keep() {
+    std::shared_ptr<void>& kept = m_kept[std::type_index(typeid(T))];
+    if (!kept) {
+        kept = std::make_shared<T>();
+    }
+    return *static_cast<T*>(kept.get());
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -21,6 +22,11 @@ Vec3 Mix(Vec3 a, Vec3 b, float t) {
 }
 
 } // namespace
+
+bool TweenHandle::IsRunning() const {
+    const std::shared_ptr<bool> running = m_running.lock();
+    return running && *running;
+}
 
 Vec3 Tweener::StartValue(Kind kind, const SceneObject& target) {
     switch (kind) {
@@ -46,6 +52,82 @@ void Tweener::PunchRotation(SceneObject& target, Vec3 amountDegrees, TweenDef de
     Add(Kind::PunchRotation, target, amountDegrees, def);
 }
 
+TweenHandle Tweener::FadeTo(Fadable& target, float goal, TweenDef def) {
+    Tween tween{};
+    tween.kind = Kind::Fade;
+    tween.target = Handle<SceneObject>(&target.FadedObject());
+    tween.goal = {std::clamp(goal, 0.0f, 1.0f), 0, 0};
+    tween.def = def;
+    tween.fade = &target;
+    tween.running = std::make_shared<bool>(true);
+    if (def.delay <= 0.0f) {
+        BeginFade(tween);
+    }
+    m_tweens.push_back(tween);
+    return TweenHandle(tween.running);
+}
+
+void Tweener::Stop(const TweenHandle& handle) {
+    if (const std::shared_ptr<bool> running = handle.m_running.lock()) {
+        *running = false;
+    }
+}
+
+void Tweener::Complete(const TweenHandle& handle) {
+    const std::shared_ptr<bool> running = handle.m_running.lock();
+    if (!running || !*running) {
+        return;
+    }
+    *running = false;
+    for (Tween& tween : m_tweens) {
+        if (tween.running == running && tween.target) {
+            if (!tween.begun) {
+                BeginFade(tween);
+            }
+            tween.fade->SetAlpha(tween.goal.x);
+            EndFade(tween);
+        }
+    }
+}
+
+void Tweener::BeginFade(Tween& tween) {
+    tween.begun = true;
+    tween.start = {tween.fade->Alpha(), 0, 0};
+    tween.course = tween.def.time * std::abs(tween.goal.x - tween.start.x);
+    if (tween.goal.x > 0.0f) {
+        tween.fade->FadedObject().SetActive(true);
+    }
+}
+
+// One frame of a fade: the change its eased course plans for this frame, or, once the course
+// is run and another fade has held the alpha back, the steady speed, until the goal is reached.
+bool Tweener::ApplyFade(Tween& tween, float dt) {
+    const float goal = tween.goal.x;
+    const float now = tween.fade->Alpha();
+    const float before = tween.course <= 0.0f ? 1.0f : std::min(tween.lastOffset.x, 1.0f);
+    const float after = tween.course <= 0.0f ? 1.0f : std::min(before + dt / tween.course, 1.0f);
+    tween.lastOffset.x = after;
+    float step = (ApplyEase(tween.def.ease, after) - ApplyEase(tween.def.ease, before)) *
+                 (goal - tween.start.x);
+    if (before >= 1.0f && tween.def.time > 0.0f) {
+        step = (goal > now ? dt : -dt) / tween.def.time;
+    }
+    // Summed steps land a rounding short of the goal; a fade lands on it exactly.
+    constexpr float kLanding = 1e-5f;
+    float next = goal > now ? std::min(now + step, goal) : std::max(now + step, goal);
+    if (std::abs(next - goal) < kLanding || tween.def.time <= 0.0f) {
+        next = goal;
+    }
+    tween.fade->SetAlpha(next);
+    return tween.fade->Alpha() == goal;
+}
+
+void Tweener::EndFade(Tween& tween) {
+    if (tween.goal.x <= 0.0f) {
+        tween.fade->FadedObject().SetActive(false);
+    }
+}
+
 void Tweener::Add(Kind kind, SceneObject& target, Vec3 goal, TweenDef def) {
     Tween tween{};
     tween.kind = kind;
@@ -58,12 +140,26 @@ void Tweener::Add(Kind kind, SceneObject& target, Vec3 goal, TweenDef def) {
 void Tweener::Advance(float dt) {
     // Applying a tween never adds or removes tweens; finished ones go after the pass.
     for (auto& tween : m_tweens) {
+        const float waited = std::max(tween.def.delay - tween.elapsed, 0.0f);
         tween.elapsed += dt;
         SceneObject* target = tween.target.Get();
-        if (!target) {
+        if (!target || (tween.running && !*tween.running)) {
             tween.finished = true;
+        } else if (tween.kind == Kind::Fade && tween.atGoal) {
+            tween.finished = true;
+            EndFade(tween);
+        } else if (tween.kind == Kind::Fade && tween.elapsed >= tween.def.delay) {
+            if (!tween.begun) {
+                BeginFade(tween);
+            }
+            tween.atGoal = ApplyFade(tween, dt - waited);
         } else if (tween.elapsed >= tween.def.delay) {
             tween.finished = Apply(tween, *target);
+        }
+    }
+    for (const Tween& tween : m_tweens) {
+        if (tween.finished && tween.running) {
+            *tween.running = false;
         }
     }
     std::erase_if(m_tweens, [](const Tween& tween) { return tween.finished; });
@@ -107,6 +203,8 @@ bool Tweener::Apply(Tween& tween, SceneObject& target) {
         tween.lastWritten = next;
         break;
     }
+    case Kind::Fade:
+        break;
     case Kind::PunchRotation: {
         const float offset = t >= 1.0f ? 0.0f : tween.goal.z * PunchCurve(t);
         const float now = target.LocalRotation();

@@ -70,7 +70,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The most recently made world that still exists (the game has one).
+    /// The most recently made world that still exists (the game has one). Only for the few
+    /// entry points that have no component to start from (the game's class-level service
+    /// fields); everything else asks the world of its own component.
     static World* Current();
 
     // --- scenes ---

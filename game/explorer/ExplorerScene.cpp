@@ -59,7 +59,9 @@ constexpr Place kCloseButton{{1790, 890}, {kSmallestControl, kSmallestControl}};
 
 constexpr int kSlotCount = 8;
 constexpr float kSlotGap = 12;
-constexpr float kSlotRowY = 150;
+// High enough that a slot punched to its full height (kLetterPunch, 1.7 times) stays inside the
+// canvas margin, whenever the spelling happens to punch it.
+constexpr float kSlotRowY = 180;
 
 // The box and the close button are laid out at their full size; each shrinks to nothing the
 // moment it first comes alive, so that its first pop-up grows from nothing like every later one.

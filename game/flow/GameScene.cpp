@@ -4,6 +4,8 @@
 #include "game/anagram/AnagramScene.h"
 #include "game/explorer/ExplorerScene.h"
 #include "game/flow/GameController.h"
+#include "game/props/PropsScene.h"
+#include "game/puzzle/PuzzleScene.h"
 
 #include "core/Canvas.h"
 #include "core/SceneServices.h"
@@ -112,6 +114,8 @@ void BuildGameScene(engine::World& world) {
     AddBackground(s);
     AddBody(s);
     AddStagePanels(s);
+    puzzle::BuildPuzzleScene(world, *controller.GOPuzzlePanel, {kBodyCentre, kBody});
+    props::BuildPropsScene(*controller.GOPropsPanel, controller.imgPlanet);
     AddWinningPanel(s);
     AddButtons(s);
     engine::SceneObject& spot = world.CreateObject("transformPlanetSpotForAnagram");

@@ -1,6 +1,7 @@
 // Every clip, effect or voice, as the mixer decodes it: it plays, it is trimmed at both ends,
-// it does not clip, and all clips share one loudness, so no language is quieter than another.
+// it does not clip, and the narration shares one loudness.
 
+#include "clip_measures.h"
 #include "content_tables.h"
 #include "cooked_clips.h"
 
@@ -19,7 +20,15 @@ constexpr double kLongestTrailingSilence = 0.3;
 constexpr float kAudible = 0.02f;     // about -34 dBFS
 constexpr double kEndWindow = 0.01;   // the last 10 ms
 constexpr double kFadedEndDb = -40.0; // what the last 10 ms may reach at most
-constexpr double kLoudnessTolerance = 2.0;
+constexpr double kNarrationTargetLufs = -20.0;
+constexpr double kNarrationToleranceLu = 1.0;
+constexpr std::string_view kNarrationFolders[] = {"Sounds/WordsAudio/", "Sounds/LettersAudio/",
+                                                  "Sounds/Details/"};
+
+bool IsNarration(const DecodedClip& clip) {
+    return std::any_of(std::begin(kNarrationFolders), std::end(kNarrationFolders),
+                       [&](std::string_view folder) { return clip.path.starts_with(folder); });
+}
 
 double RmsDb(std::span<const float> samples) {
     double sum = 0;
@@ -84,18 +93,20 @@ TEST(Clips, NoClipReachesFullScale) {
     }
 }
 
-TEST(Clips, AllClipsShareOneLoudnessWithinTwoDecibels) {
-    std::vector<double> levels;
+// Narration is levelled by integrated loudness (what a listener hears), like the effects, so no
+// language, letter or description is quieter than another.
+TEST(Clips, EveryNarrationClipSitsAtTheNarrationLoudness) {
+    std::size_t narration = 0;
     for (const auto& clip : Clips()) {
-        levels.push_back(RmsDb(clip.samples));
+        if (!IsNarration(clip)) {
+            continue;
+        }
+        ++narration;
+        EXPECT_NEAR(IntegratedLoudness(clip.samples, kMixRate), kNarrationTargetLufs,
+                    kNarrationToleranceLu)
+            << clip.path;
     }
-    ASSERT_FALSE(levels.empty());
-    auto sorted = levels;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        EXPECT_NEAR(levels[i], median, kLoudnessTolerance) << Clips()[i].path;
-    }
+    EXPECT_GT(narration, 0u);
 }
 
 // The sound bank's own table of paths, so the check can never drift from the game.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SceneFixture.h"
 
 #include "core/Constants.h"
@@ -88,6 +90,40 @@ TEST(ContentTables, EveryLanguageHasItsOwnTextForEveryBody) {
     EXPECT_TRUE(
         Constants::arrayObjDescriptionEnglish[0].starts_with("In the daytime we see the sun."));
     EXPECT_TRUE(Constants::arrayObjDescriptionEnglish[11].starts_with("A comet is an icy"));
+}
+
+// Words a young child hears in the description, and the harder or wrong ones they replaced.
+struct DescriptionMend {
+    const char* key;
+    std::size_t index;
+    const char* has;
+    const char* lacks;
+};
+
+TEST(ContentTables, DescriptionsSayWhatAChildUnderstands) {
+    const std::vector<DescriptionMend> mends{
+        {"japanese", 6, "わっか", "わが"},
+        {"japanese", 7, "こおりの つぶで、てんのうせいは あおく みえます", "みせて います"},
+        {"japanese", 0, "エネルギーを くれます", "みなもと"},
+        {"japanese", 10, "ほし", "しぜんの えいせい"},
+        {"japanese", 11, "ちいさな ほし", "てんたい"},
+        {"italian", 7, "scuro", "buio"},
+        {"italian", 3, "terraferma", "acqua e terra."},
+        {"italian", 0, "più importante di tutte", "di gran lunga"},
+        {"spanish", 3, "tierra firme", "agua y tierra."},
+        {"spanish", 11, "la cabellera", "la coma"},
+        {"spanish", 0, "más importante de todas", "con mucho"},
+        {"french", 3, "des terres", "de la terre."},
+        {"french", 5, "Elle a une grande tache rouge, et Jupiter", "Avec sa grande tache"},
+        {"german", 9, "kreist um die Sonne", " reist "},
+        {"german", 7, "Er liegt auf der Seite", "auf der Seite liegend"},
+        {"german", 10, "ganz von selbst um die Erde", "natürliche Begleiter"},
+    };
+    for (const DescriptionMend& mend : mends) {
+        const std::string_view text = Constants::ObjDescription(mend.key)[mend.index];
+        EXPECT_NE(text.find(mend.has), std::string_view::npos) << mend.key << ' ' << mend.index;
+        EXPECT_EQ(text.find(mend.lacks), std::string_view::npos) << mend.key << ' ' << mend.index;
+    }
 }
 
 struct PathCase {

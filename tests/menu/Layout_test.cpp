@@ -17,6 +17,23 @@ TEST_P(MenuLayout, EveryControlSuitsSmallHandsAtEveryScreenShape) {
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuLayout, ::testing::Values("MainMenu", "Main"));
 
+// The title scene's bodies move: they stay fit for small hands all the way round, over the
+// longest lap (Pluto's).
+TEST_F(MenuTest, TheTitleScenesBodiesStayFitAsTheyGoRound) {
+    StartLaterRun();
+    driver->Start("Main");
+    for (int step = 0; step < 400; ++step) {
+        driver->Seconds(0.5);
+        for (const auto& [path, button] : Buttons(driver->world)) {
+            ExpectFitForSmallHands(path + " at " + std::to_string(step * 0.5) + " s",
+                                   TapRect(*button));
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+}
+
 TEST_F(MenuTest, ControlsOfOnePanelDoNotOverlap) {
     StartLaterRun();
     for (const char* panel :

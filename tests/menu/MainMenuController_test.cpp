@@ -1,9 +1,12 @@
 #include "MenuFixture.h"
 
+#include "menu/Orbit.h"
+
 #include "engine/scene/random.h"
 #include "engine/scene/trace.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -62,8 +65,8 @@ TEST_F(MenuTest, AnEarlierRunKeepsItsSettingsAtStart) {
 
 TEST_F(MenuTest, StartHidesGateParentAreaAndMoreAppsAndLeavesFadesAtZero) {
     StartMenu();
-    for (const char* panel : {"GOGate", "GOParent", "GOFirstInfoPanel", "GOSettings", "GOLanguage",
-                              "GOParent/GOMoreAppPanel"}) {
+    for (const char* panel :
+         {"GOGate", "GOParent", "GOFirstInfoPanel", "GOSettings", "GOLanguage", "GOMoreAppPanel"}) {
         EXPECT_FALSE(Shown(panel)) << panel;
     }
     for (const char* panel : {"GOSettings", "GOLanguage", "GOFirstInfoPanel"}) {
@@ -106,13 +109,43 @@ TEST_F(MenuTest, OpeningAndAtOnceClosingRunsBothFadesTogether) {
 TEST_F(MenuTest, AFadeInStopsOnlyThePreviousFadeIn) {
     StartLaterRun();
     Menu().btnClickedSettings();
-    const engine::SequenceHandle first = Menu().CRTFadeIn;
+    const engine::TweenHandle first = Menu().CRTFadeIn;
     Menu().btnClickedSelectLanguageExit();
-    const engine::SequenceHandle fadeOut = Menu().CRTFadeOut;
+    const engine::TweenHandle fadeOut = Menu().CRTFadeOut;
     Menu().btnClickedSelectLanguage();
     EXPECT_FALSE(first.IsRunning());
     EXPECT_TRUE(fadeOut.IsRunning());
     EXPECT_TRUE(Menu().CRTFadeIn.IsRunning());
+}
+
+// The welcome panel's delayed fade-in replaces the settings panel's, which then ends fully shown
+// rather than half transparent.
+TEST_F(MenuTest, AFadeInReplacedByTheWelcomePanelsEndsFullyShown) {
+    StartMenu();
+    driver->Seconds(0.3);
+    driver->Tap("MainMenu/BtnSettings");
+    driver->Seconds(0.25);
+    ASSERT_TRUE(Shown("GOFirstInfoPanel"));
+    EXPECT_TRUE(Shown("GOSettings"));
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+    driver->Seconds(1);
+    EXPECT_FLOAT_EQ(Alpha("GOSettings"), 1.0F);
+    EXPECT_FLOAT_EQ(Alpha("GOFirstInfoPanel"), 1.0F);
+}
+
+// A panel that is closing while its fade-in is replaced goes on closing: no flash to full.
+TEST_F(MenuTest, AReplacedFadeInOfAClosingPanelDoesNotShowItFully) {
+    StartLaterRun();
+    Menu().btnClickedSettings();
+    driver->Frames(6);
+    Menu().btnClickedSettingsExit();
+    driver->Frames(1);
+    const float closing = Alpha("GOSettings");
+    Menu().btnClickedSelectLanguage();
+    EXPECT_LE(Alpha("GOSettings"), closing);
+    driver->Seconds(0.4);
+    EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_FLOAT_EQ(Alpha("GOLanguage"), 1.0F);
 }
 
 // --- back key --------------------------------------------------------------------------------
@@ -135,18 +168,20 @@ TEST_P(BackKey, ClosesOnePanelPerPressThenArmsThenQuits) {
     for (const auto& expected : GetParam().stillOpen) {
         driver->Press("back");
         driver->Frames(1);
-        for (const char* panel :
-             {"GOParent", "GOGate", "GOLanguage", "GOSettings", "GOFirstInfoPanel"}) {
+        for (const char* panel : {"GOParent", "GOGate", "GOLanguage", "GOSettings",
+                                  "GOFirstInfoPanel", "GOMoreAppPanel"}) {
             const bool shouldShow = std::find_if(expected.begin(), expected.end(), [&](auto* p) {
                                         return std::string_view(p) == panel;
                                     }) != expected.end();
             EXPECT_EQ(Shown(panel), shouldShow) << panel;
         }
         EXPECT_EQ(Menu().intQuitCount, 0);
+        EXPECT_FALSE(Shown("GOQuitHint"));
         EXPECT_FALSE(driver->world.QuitRequested());
     }
     driver->Press("back");
     EXPECT_EQ(Menu().intQuitCount, 1);
+    EXPECT_TRUE(Shown("GOQuitHint"));
     EXPECT_FALSE(driver->world.QuitRequested());
     driver->Press("back");
     EXPECT_TRUE(driver->world.QuitRequested());
@@ -165,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"GOFirstInfoPanel", "GOSettings"},
                   {"GOFirstInfoPanel"},
                   {}}},
-        BackCase{"MoreAppsTakesNoPart", {"GOParent/GOMoreAppPanel"}, {}}),
+        BackCase{"MoreAppsTakesNoPart", {"GOMoreAppPanel"}, {}},
+        BackCase{"MoreAppsStaysWhenTheParentAreaCloses",
+                 {"GOParent", "GOMoreAppPanel"},
+                 {{"GOMoreAppPanel"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, APanelOpenedBetweenPressesDisarmsTheQuit) {
@@ -175,9 +213,57 @@ TEST_F(MenuTest, APanelOpenedBetweenPressesDisarmsTheQuit) {
     driver->Object("GOSettings").SetActive(true);
     driver->Press("back");
     EXPECT_FALSE(Shown("GOSettings"));
+    EXPECT_FALSE(Shown("GOQuitHint"));
     driver->Press("back");
     EXPECT_FALSE(driver->world.QuitRequested());
 }
+
+// The armed quit shows a hint in the language of the settings, which fades after two seconds
+// while the quit stays armed; it takes no touches.
+struct QuitHintCase {
+    const char* name;
+    const char* key;
+    const char* hint;
+};
+
+class QuitHint : public MenuTest, public ::testing::WithParamInterface<QuitHintCase> {};
+
+TEST_P(QuitHint, ShowsInTheLanguageOfTheSettingsAndFades) {
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intCategory = 2;
+    record.strLanguage = GetParam().key;
+    data.Write(record);
+    StartMenu();
+    EXPECT_FALSE(Shown("GOQuitHint"));
+    driver->Press("back");
+    ASSERT_TRUE(Shown("GOQuitHint"));
+    EXPECT_EQ(driver->Object("GOQuitHint/txtQuitHint").GetComponent<engine::TextLabel>()->Text(),
+              GetParam().hint);
+    EXPECT_EQ(Alpha("GOQuitHint"), 1.0F);
+    driver->Tap("MainMenu/Mercury");
+    EXPECT_EQ(driver->world.SceneName(), "Game") << "the hint held back a tap";
+    driver->world.LoadSceneNow("MainMenu");
+    driver->Frames(1);
+    driver->Press("back");
+    driver->Seconds(MainMenuController::kQuitHintSeconds - 0.1);
+    EXPECT_EQ(Alpha("GOQuitHint"), 1.0F);
+    driver->Seconds(0.5);
+    EXPECT_FALSE(Shown("GOQuitHint"));
+    EXPECT_EQ(Menu().intQuitCount, 1);
+    driver->Press("back");
+    EXPECT_TRUE(driver->world.QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, QuitHint,
+    ::testing::Values(QuitHintCase{"English", "english", "Press back again to leave"},
+                      QuitHintCase{"Italian", "italian", "Premi di nuovo indietro per uscire"},
+                      QuitHintCase{"Spanish", "spanish", "Pulsa otra vez atrás para salir"},
+                      QuitHintCase{"German", "german", "Noch einmal zurück drücken zum Beenden"},
+                      QuitHintCase{"French", "french", "Appuie encore sur retour pour quitter"},
+                      QuitHintCase{"Japanese", "japanese", "もういちど もどるを おすと おわります"},
+                      QuitHintCase{"UnknownIsEnglish", "klingon", "Press back again to leave"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, APanelClosedByTheBackKeyKeepsItsAlphaAndShowsAtOnceAgain) {
     StartLaterRun();
@@ -265,8 +351,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GateCase{"RightDigits", {3, 7}, {3, 7}, true, 0},
                       GateCase{"WrongFirst", {3, 7}, {5}, false, 0},
                       GateCase{"WrongFirstThenRight", {3, 7}, {7, 3, 7}, true, 0},
-                      GateCase{"WrongSecondKeepsProgress", {3, 7}, {3, 5}, false, 1},
-                      GateCase{"WrongBetween", {3, 7}, {3, 9, 7}, true, 0},
+                      GateCase{"WrongSecondStartsOver", {3, 7}, {3, 5}, false, 0},
+                      GateCase{"WrongBetweenNeedsTheFirstAgain", {3, 7}, {3, 9, 7}, false, 0},
+                      GateCase{"WrongBetweenThenBothAgain", {3, 7}, {3, 9, 3, 7}, true, 0},
+                      GateCase{"EqualDigitsWrongBetween", {4, 4}, {4, 1, 4}, false, 1},
                       GateCase{"ReversedOrder", {3, 7}, {7, 3}, false, 1},
                       GateCase{"EqualDigits", {4, 4}, {4, 4}, true, 0},
                       GateCase{"NineIsAlwaysWrong", {0, 8}, {9, 9}, false, 0}),
@@ -319,19 +407,41 @@ TEST_F(ParentArea, PrivacyPolicyOpensItsAddress) {
 
 TEST_F(ParentArea, MoreAppsShowsThePanelWithTheStoreLink) {
     driver->Tap("GOParent/BtnMoreApps");
-    EXPECT_TRUE(Shown("GOParent/GOMoreAppPanel"));
-    driver->Tap("GOParent/GOMoreAppPanel/BtnAppStore");
+    EXPECT_TRUE(Shown("GOMoreAppPanel"));
+    driver->Tap("GOMoreAppPanel/BtnAppStore");
     EXPECT_EQ(urls, std::vector<std::string>{kTestLinks.moreApps});
-    driver->Tap("GOParent/GOMoreAppPanel/BtnMoreAppsClose");
-    EXPECT_FALSE(Shown("GOParent/GOMoreAppPanel"));
+    driver->Tap("GOMoreAppPanel/BtnMoreAppsClose");
+    EXPECT_FALSE(Shown("GOMoreAppPanel"));
 }
 
+// Closed by its own button after the back key took the parent area from under it, the panel
+// does not come back when the gate opens the parent area again.
+TEST_F(ParentArea, MoreAppsNeverShowsUnasked) {
+    driver->Tap("GOParent/BtnMoreApps");
+    driver->Press("back");
+    driver->Frames(1);
+    EXPECT_FALSE(Shown("GOParent"));
+    EXPECT_TRUE(Shown("GOMoreAppPanel"));
+    driver->Tap("GOMoreAppPanel/BtnMoreAppsClose");
+    driver->Tap("MainMenu/BtnParent");
+    Menu().intParentLockArray = {6, 0};
+    driver->Tap("GOGate/Digit6");
+    driver->Tap("GOGate/Digit0");
+    ASSERT_TRUE(Shown("GOParent"));
+    driver->Seconds(1);
+    EXPECT_FALSE(Shown("GOMoreAppPanel"));
+}
+
+// The privacy policy lies in the parent area, the store link in the more-apps panel, which only
+// the parent area's button opens.
 TEST_F(MenuTest, EveryLinkOutOfTheAppSitsBehindTheGate) {
     StartLaterRun();
     const engine::SceneObject& parentArea = driver->Object("GOParent");
-    for (const char* link : {"GOParent/BtnPrivacyPolicy", "GOParent/GOMoreAppPanel/BtnAppStore"}) {
-        EXPECT_TRUE(driver->Object(link).IsDescendantOf(parentArea)) << link;
+    for (const char* inside : {"GOParent/BtnPrivacyPolicy", "GOParent/BtnMoreApps"}) {
+        EXPECT_TRUE(driver->Object(inside).IsDescendantOf(parentArea)) << inside;
     }
+    EXPECT_TRUE(driver->Object("GOMoreAppPanel/BtnAppStore")
+                    .IsDescendantOf(driver->Object("GOMoreAppPanel")));
 }
 
 // --- choosing a body -------------------------------------------------------------------------
@@ -351,6 +461,22 @@ TEST_P(BodyChoice, StoresTheBodyAndOpensTheGame) {
     EXPECT_EQ(data.Saved().intLevels, GetParam().number);
 }
 
+// The title scene is the Solar System itself; each of its bodies, tapped while it goes round,
+// opens its visit as the menu's button does.
+TEST_P(BodyChoice, TheTitleScenesBodiesDoTheSame) {
+    StartLaterRun();
+    driver->Tap("MainMenu/BtnEnter");
+    ASSERT_EQ(driver->world.SceneName(), "Main");
+    if (GetParam().number == 0) {
+        EXPECT_EQ(driver->world.FindPath("Main/SolarSystem"), nullptr);
+        return;
+    }
+    driver->Seconds(1.3);
+    driver->Tap(std::string("Main/") + GetParam().name);
+    EXPECT_EQ(driver->world.SceneName(), "Game");
+    EXPECT_EQ(data.Saved().intLevels, GetParam().number);
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, BodyChoice,
                          ::testing::Values(BodyButton{"SolarSystem", 0}, BodyButton{"Sun", 1},
                                            BodyButton{"Mercury", 2}, BodyButton{"Venus", 3},
@@ -361,13 +487,86 @@ INSTANTIATE_TEST_SUITE_P(Menu, BodyChoice,
                                            BodyButton{"Comet", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MenuTest, EnterOpensTheTitleScreenWhosePlayButtonComesBack) {
+TEST_F(MenuTest, EnterOpensTheTitleScreenWhoseHomeButtonComesBack) {
     StartLaterRun();
     driver->Tap("MainMenu/BtnEnter");
     EXPECT_EQ(driver->world.SceneName(), "Main");
-    driver->Tap("Main/BtnPlay");
+    driver->Tap("Main/BtnHome");
     EXPECT_EQ(driver->world.SceneName(), "MainMenu");
 }
+
+// The title scene's bodies go round at speeds in the order of their real years, the Moon
+// about the Earth, and each is named in the language of the settings.
+class TitleScene : public MenuTest {
+protected:
+    void Open(const char* language, bool capitals) {
+        gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+        record.intCategory = 2;
+        record.strLanguage = language;
+        record.boolCapsOn = capitals;
+        data.Write(record);
+        driver->Start("Main");
+    }
+    engine::Vec2 At(const std::string& body) const {
+        const engine::Vec3 p = driver->Object("Main/" + body).WorldPosition();
+        return {p.x, p.y};
+    }
+    std::string Name(const std::string& body) const {
+        return driver->Object("Main/" + body + "/Name").GetComponent<engine::TextLabel>()->Text();
+    }
+};
+
+TEST_F(TitleScene, InnerBodiesGoRoundFasterAndTheMoonKeepsToTheEarth) {
+    Open("english", true);
+    const std::vector<std::string> planets{"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",
+                                           "Saturn",  "Uranus", "Neptune", "Pluto"};
+    float faster = 0;
+    for (const std::string& planet : planets) {
+        const Orbit* orbit = driver->Object("Main/" + planet).GetComponent<Orbit>();
+        ASSERT_NE(orbit, nullptr) << planet;
+        EXPECT_EQ(orbit->centre.Get(), &driver->Object("Main/Sun")) << planet;
+        EXPECT_GT(orbit->path.lapSeconds, faster) << planet << " is slower than the one inside";
+        faster = orbit->path.lapSeconds;
+    }
+    EXPECT_LE(driver->Object("Main/Mercury").GetComponent<Orbit>()->path.lapSeconds, 10.0F);
+    EXPECT_LE(faster, 300.0F) << "Pluto still visibly moves";
+    EXPECT_EQ(driver->Object("Main/Moon").GetComponent<Orbit>()->centre.Get(),
+              &driver->Object("Main/Earth"));
+    EXPECT_GT(driver->Object("Main/Comet").GetComponent<Orbit>()->path.eccentricity, 0.5F);
+
+    // Mercury comes back to where it was after one lap, having been elsewhere meanwhile.
+    const engine::Vec2 start = At("Mercury");
+    const float lap = driver->Object("Main/Mercury").GetComponent<Orbit>()->path.lapSeconds;
+    driver->Seconds(lap / 2);
+    EXPECT_GT(std::hypot(At("Mercury").x - start.x, At("Mercury").y - start.y), 300.0F);
+    driver->Seconds(lap / 2);
+    EXPECT_NEAR(At("Mercury").x, start.x, 6.0F);
+    EXPECT_NEAR(At("Mercury").y, start.y, 6.0F);
+}
+
+struct TitleNames {
+    const char* name;
+    const char* language;
+    bool capitals;
+    const char* mars;
+    const char* sun;
+};
+
+class TitleNaming : public TitleScene, public ::testing::WithParamInterface<TitleNames> {};
+
+TEST_P(TitleNaming, NamesTheBodiesInTheLanguageOfTheSettings) {
+    Open(GetParam().language, GetParam().capitals);
+    EXPECT_EQ(Name("Mars"), GetParam().mars);
+    EXPECT_EQ(Name("Sun"), GetParam().sun);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, TitleNaming,
+                         ::testing::Values(TitleNames{"English", "english", true, "MARS", "SUN"},
+                                           TitleNames{"German", "german", false, "mars", "sonne"},
+                                           TitleNames{"French", "french", true, "MARS", "SOLEIL"},
+                                           TitleNames{"Japanese", "japanese", true, "火星", "太陽"},
+                                           TitleNames{"Unknown", "klingon", false, "mars", "sun"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, BackOnTheTitleScreenReturnsToTheMenu) {
     StartLaterRun();

@@ -2,6 +2,7 @@
 // Drives a real headless world the way a child does: taps on named objects through the input
 // stage, key presses, frames of 1/60 s. Each test gets its own private data folder.
 
+#include "core/Canvas.h"
 #include "core/SaveFile.h"
 
 #include "tests/support/TempFolder.h"
@@ -47,6 +48,7 @@ enum class Content { None, Cooked };
 class SceneDriver {
 public:
     explicit SceneDriver(const std::filesystem::path& dataFolder, Content content = Content::None) {
+        world.SetScreenSize(kCanvas); // as the app sets it
         world.SetDataFolder(dataFolder);
         if (content == Content::Cooked) {
             world.Resources().SetRoot(LO_CONTENT_DIR);

@@ -1,5 +1,7 @@
 #include "MenuFixture.h"
 
+#include "core/Constants.h"
+
 #include "menu/ButtonLanguage.h"
 #include "menu/ButtonLanguageSettings.h"
 
@@ -166,10 +168,14 @@ TEST_F(Settings, LabelsShowTheStoredValuesOnTheFrameAfterStart) {
 
 // --- languages -------------------------------------------------------------------------------
 
+// Written out by hand, so a languages table whose rows drift apart (a button, a label or a voice
+// suffix paired with the wrong key) fails here whatever order its rows are in.
 struct LanguageCase {
     const char* button;
     int number;
     const char* key;
+    const char* label;
+    const char* suffix;
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* os) {
@@ -188,16 +194,21 @@ TEST_P(Language, ChoosingStoresTheKeyChecksOnlyItsButtonAndShowsItsFlag) {
     ASSERT_NE(FlagPicture(GetParam().key), nullptr);
     EXPECT_EQ(Flag().texture, FlagPicture(GetParam().key));
     EXPECT_EQ(log.Count("Language Clicked"), 1);
+    const std::string name = std::string(GetParam().button).substr(3);
+    EXPECT_EQ(driver->Object("GOLanguage/Name" + name).GetComponent<engine::TextLabel>()->Text(),
+              GetParam().label);
+    EXPECT_EQ(Constants::LanguageAudioSet(GetParam().key), GetParam().suffix);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, Language,
-                         ::testing::Values(LanguageCase{"BtnEnglish", 1, "english"},
-                                           LanguageCase{"BtnFrench", 2, "french"},
-                                           LanguageCase{"BtnGerman", 3, "german"},
-                                           LanguageCase{"BtnItalian", 4, "italian"},
-                                           LanguageCase{"BtnJapanese", 5, "japanese"},
-                                           LanguageCase{"BtnSpanish", 6, "spanish"}),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(
+    Menu, Language,
+    ::testing::Values(LanguageCase{"BtnEnglish", 1, "english", "English", ""},
+                      LanguageCase{"BtnFrench", 2, "french", "Français", "fr"},
+                      LanguageCase{"BtnGerman", 3, "german", "Deutsch", "de"},
+                      LanguageCase{"BtnItalian", 4, "italian", "Italiano", "it"},
+                      LanguageCase{"BtnJapanese", 5, "japanese", "にほんご", "jp"},
+                      LanguageCase{"BtnSpanish", 6, "spanish", "Español", "es"}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 TEST_F(Settings, ChoosingTheChosenLanguageAgainSavesItAgain) {
     StartLaterRun();
@@ -219,15 +230,20 @@ struct StoredLanguage {
 class StartLanguage : public SettingsWithFlags,
                       public ::testing::WithParamInterface<StoredLanguage> {};
 
+// The flag button has its picture from the scene's first frame, before the panel sets itself up.
 TEST_P(StartLanguage, StartChecksTheStoredLanguageWithoutSaving) {
     gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
     record.strLanguage = GetParam().key;
-    StartWith(record);
-    EXPECT_EQ(CheckedButton(), GetParam().checked);
-    EXPECT_EQ(static_cast<bool>(Flag()), GetParam().hasFlag);
-    if (GetParam().hasFlag) {
-        EXPECT_EQ(Flag().texture, FlagPicture(*GetParam().key));
+    data.Write(record);
+    driver->world.LoadSceneNow("MainMenu");
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(static_cast<bool>(Flag()), GetParam().hasFlag) << "frame " << frame;
+        if (GetParam().hasFlag) {
+            EXPECT_EQ(Flag().texture, FlagPicture(*GetParam().key)) << "frame " << frame;
+        }
+        driver->Frames(1);
     }
+    EXPECT_EQ(CheckedButton(), GetParam().checked);
     EXPECT_EQ(data.Saved().strLanguage, GetParam().key);
 }
 

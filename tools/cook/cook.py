@@ -22,8 +22,9 @@ from cooklib import catalogue, contact, effects, fonts, jobs, narration, picture
 
 def all_jobs(content_dir):
     content_tables = tables.Tables(content_dir)
-    return (pictures.jobs(content_dir) + effects.jobs(content_dir)
-            + narration.jobs(content_tables) + fonts.jobs(content_dir, content_tables))
+    # Narration first: its few long speech batches then run while the many short jobs fill in.
+    return (narration.jobs(content_tables) + pictures.jobs(content_dir)
+            + effects.jobs(content_dir) + fonts.jobs(content_dir, content_tables))
 
 
 def main():

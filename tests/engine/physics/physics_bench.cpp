@@ -1,7 +1,7 @@
 // What physics costs: one fixed step with 10 bodies and 30 trigger areas, and whole headless
 // frames of such a scene. Not a test; run it by hand:
 //   cmake --build build --target presentation_physics_bench &&
-//   build/tests/presentation/presentation_physics_bench
+//   build/tests/engine/presentation_physics_bench
 
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_stage.h"

@@ -13,13 +13,14 @@ using testing_support::RunResult;
 using testing_support::RunScene;
 using testing_support::TempFolder;
 
-// Traces "clock" once, when a second of game time has passed.
+// Traces "clock" once, when a second of game time has passed, and makes the object "Bell".
 class Clock : public Component {
 public:
     void OnStep() override {
         if (!m_told && GetWorld().Time().now >= 1.0) {
             m_told = true;
             Trace("event", "clock");
+            GetWorld().CreateObject("Bell");
         }
     }
 
@@ -64,6 +65,10 @@ const ScriptCase kCases[] = {
     {"wait_short_of_the_clock", "wait 0.9\nexpect clock\n", 1, "script.txt:2:"},
     {"wait_past_the_clock", "wait 1.1\nexpect clock\n", 0, ""},
     {"frames_past_the_clock", "frames 61\nexpect clock\n", 0, ""},
+    {"waitfor_an_object_that_comes", "waitfor Bell 2\nexpect clock\n", 0, ""},
+    {"waitfor_gives_up", "waitfor Bell 0.5\n", 1,
+     "script.txt:1: no live object \"Bell\" within 0.5 s"},
+    {"waitfor_needs_seconds", "waitfor Bell soon\n", 2, "script.txt:1: \"soon\" is not a number"},
     {"unknown_command", "wait 1\nfly Go\n", 2, "script.txt:2: unknown command \"fly\""},
     {"bad_number", "frames many\n", 2, "script.txt:1: \"many\" is not a number"},
     {"missing_argument", "tap\n", 2, "script.txt:1: tap needs an argument"},

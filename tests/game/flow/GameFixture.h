@@ -6,6 +6,7 @@
 
 #include "game/flow/GameController.h"
 #include "game/flow/GameScene.h"
+#include "game/props/PropsGameController.h"
 
 #include "core/EventManager.h"
 
@@ -81,12 +82,16 @@ protected:
     }
     static void AnagramSolved() { EventManager::TriggerEvent("AnagramCompleted"); }
 
-    /// Places the four pieces and lets the props stage come in.
+    /// Places the four pieces and lets the props stage come in. The props stage releases
+    /// nothing: these tests send "PropInPlace" themselves and read the flow's answers alone.
     void FinishPuzzle() {
         for (int i = 0; i < 4; ++i) {
             PiecePlaced();
         }
         driver.Frames(1);
+        for (PropsGameController* props : driver.world.FindAllActive<PropsGameController>()) {
+            props->Props.Reset();
+        }
     }
     /// The journal's lines from index from on.
     std::vector<std::string> JournalSince(std::size_t from) const {

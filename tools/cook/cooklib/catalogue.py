@@ -61,12 +61,12 @@ def write(content_dir, target):
              " The lookup folds case, so capitals find the same clips.", "",
              "| language | words | letters |", "| --- | --- | --- |"]
     for language in LANGUAGES:
-        words = [p.rsplit("/", 1)[1] for p, lang, _, kind in clips
+        words = [p.rsplit("/", 1)[1] for p, lang, _, kind, _ in clips
                  if lang == language and kind == "word"]
-        letters = sorted({p.rsplit("/", 1)[1] for p, lang, _, kind in clips
+        letters = sorted({p.rsplit("/", 1)[1] for p, lang, _, kind, _ in clips
                           if lang == language and kind == "letter"})
         text.append(f"| {language} | {', '.join(words)} | {', '.join(letters)} |")
-    details = [p for p, _, _, kind in clips if kind == "details"]
+    details = [p for p, _, _, kind, _ in clips if kind == "details"]
     text += ["", "Descriptions (English): " + ", ".join(f"`{p}`" for p in details), "",
              "## Fonts", "",
              "- `Fonts/Andika-Regular.ttf`: Latin text (a font made for beginning readers).",

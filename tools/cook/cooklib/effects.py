@@ -1,17 +1,46 @@
 """Sound effects from recipes: each effect is one or more sox layers mixed, then finished.
 
 content/sounds/effects.tsv has a row per layer ("layer": sox effects that make sound from
-nothing, starting with synth) and optional "post" rows (sox effects run on the mix). A layer
+nothing, starting with synth or with one of synth.py's sources) and optional "post" rows (sox effects run on the mix). A layer
 that should start later begins with a "pad" effect, so sequences are mixes of padded layers.
 """
 import shlex
 from pathlib import Path
 
-from . import audio, tables
+from . import audio, synth, tables
 from .jobs import Job
 
-RATE = 44100
+RATE = synth.RATE
 EXTENSION = ".wav"
+# Every effect loses its DC and sub-bass: a phone or tablet speaker plays nothing down there,
+# and an offset only eats headroom.
+DC_HIGHPASS = ["highpass", "40"]
+
+
+def _numeric(token):
+    return token.replace(",", "").replace(".", "", 1).isdigit()
+
+
+def _source_arguments(chain):
+    """The numbers after a synth.py source's name, up to the first sox effect."""
+    args = []
+    for token in chain[1:]:
+        if not _numeric(token):
+            break
+        args.append(token)
+    return args
+
+
+def _make_layer(chain, layer, tmp, seed):
+    """Makes one layer: sox's synth from nothing, or a synth.py source through sox."""
+    float_out = ["-r", RATE, "-c", 1, "-b", 32, "-e", "floating-point", layer]
+    if chain[0] not in synth.GENERATORS:
+        audio.sox("-n", *float_out, *chain)
+        return
+    args = _source_arguments(chain)
+    source = tmp / f"{layer.stem}.f32"
+    synth.write(chain[0], args, source, seed)
+    audio.sox("-t", "f32", "-r", RATE, "-c", 1, source, *float_out, *chain[1 + len(args):])
 
 
 def recipes(content_dir):
@@ -22,7 +51,17 @@ def recipes(content_dir):
         recipe = found.setdefault(row["path"], {"layer": [], "post": []})
         if row["part"] not in recipe:
             raise tables.TableError(f"{path}: part must be layer or post, not {row['part']!r}")
-        recipe[row["part"]].append(shlex.split(row["sox"]))
+        chain = shlex.split(row["sox"])
+        source = chain[0] if chain else ""
+        if row["part"] == "layer" and source != "synth" and source not in synth.GENERATORS:
+            raise tables.TableError(f"{path}: a layer of {row['path']} starts with {source!r}, "
+                                    f"not synth, {' or '.join(synth.GENERATORS)}")
+        if source in synth.ARGUMENTS:
+            least, most = synth.ARGUMENTS[source]
+            if not least <= len(_source_arguments(chain)) <= most:
+                raise tables.TableError(f"{path}: {source} in {row['path']} takes {least} to "
+                                        f"{most} numbers: {row['sox']!r}")
+        recipe[row["part"]].append(chain)
     return found
 
 
@@ -31,14 +70,13 @@ def _make(recipe):
         layers = []
         for i, chain in enumerate(recipe["layer"]):
             layer = tmp / f"layer{i}.wav"
-            audio.sox("-n", "-r", RATE, "-c", 1, "-b", 32, "-e", "floating-point", layer,
-                      *chain)
+            _make_layer(chain, layer, tmp, seed=i + 1)
             layers.append(layer)
         mixed = tmp / "mixed.wav"
         post = [arg for chain in recipe["post"] for arg in chain]
         inputs = ["-m", *layers] if len(layers) > 1 else layers
         audio.sox("--norm", *inputs, mixed, *post)
-        audio.finish(mixed, out, tmp, RATE)
+        audio.finish(mixed, out, tmp, RATE, extra_effects=DC_HIGHPASS)
     return action
 
 
@@ -49,5 +87,6 @@ def jobs(content_dir):
         if not recipe["layer"]:
             raise tables.TableError(f"{table}: {path} has no layer")
         made.append(Job(output=path + EXTENSION, action=_make(recipe),
-                        params=repr(recipe), modules=[__file__, audio.__file__]))
+                        params=repr(recipe),
+                        modules=[__file__, audio.__file__, synth.__file__]))
     return made

@@ -197,13 +197,25 @@ def _sheet_jobs(pictures_dir, sheets):
     return made
 
 
-# A pale silhouette of the sprite with a bright rim: where a piece goes.
+# A pale silhouette of the sprite with a bright rim: where a piece goes. The sprite's alpha is
+# softened and cut, then opened (eroded and grown back), so faint glows, thin streaks and specks
+# of the picture leave no jagged edges or stray dots in the outline. Each square erosion or
+# growth is done as a row pass and a column pass, which gives the same result far faster.
 SLOT_FILTER = """<filter id="slot" x="-5%" y="-5%" width="110%" height="110%">
-<feComponentTransfer in="SourceAlpha" result="solid">
+<feGaussianBlur in="SourceAlpha" stdDeviation="1.5" result="soft"/>
+<feComponentTransfer in="soft" result="cut">
 <feFuncA type="discrete" tableValues="0 1 1 1 1 1 1 1"/></feComponentTransfer>
+<feMorphology in="cut" operator="erode" radius="7 0" result="thinRows"/>
+<feMorphology in="thinRows" operator="erode" radius="0 7" result="opened"/>
+<feMorphology in="opened" operator="dilate" radius="7 0" result="grownRows"/>
+<feMorphology in="grownRows" operator="dilate" radius="0 7" result="grown"/>
+<feGaussianBlur in="grown" stdDeviation="0.8" result="smooth"/>
+<feComponentTransfer in="smooth" result="solid">
+<feFuncA type="linear" slope="2" intercept="-0.5"/></feComponentTransfer>
 <feFlood flood-color="#ffffff" flood-opacity="0.22"/>
 <feComposite in2="solid" operator="in" result="fill"/>
-<feMorphology in="solid" operator="erode" radius="5" result="inner"/>
+<feMorphology in="solid" operator="erode" radius="5 0" result="innerRows"/>
+<feMorphology in="innerRows" operator="erode" radius="0 5" result="inner"/>
 <feComposite in="solid" in2="inner" operator="out" result="rim"/>
 <feFlood flood-color="#ffffff" flood-opacity="0.85"/>
 <feComposite in2="rim" operator="in" result="rimColour"/>

@@ -1,0 +1,187 @@
+#include "game/props/PropController.h"
+
+#include "core/EventManager.h"
+
+#include "engine/draw/sprite.h"
+#include "engine/scene/random.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+constexpr const char* kHoldParameter = "intAnimate";
+
+} // namespace
+
+void PropController::OnCreated() {
+    const engine::Vec2 screen = GetWorld().ScreenSize();
+    screenRect = {0, 0, screen.x, screen.y};
+}
+
+void PropController::OnStart() {
+    m_item = engine::RandomRange(kFirstItem, kItemsEnd);
+    const engine::Sprite picture =
+        engine::LoadSprite(GetWorld().Resources(), std::string(kItemPath) + std::to_string(m_item));
+    if (engine::SceneObject* item = Object().Child(0)) {
+        propImage = item->GetComponent<engine::Image>();
+        animator = item->GetComponent<engine::Animator>();
+    }
+    if (engine::SceneObject* sparkle = Object().Child(1)) {
+        particleSystem = sparkle->GetComponent<engine::ParticleEmitter>();
+    }
+    if (particleSystem) {
+        particleSystem->Stop();
+    }
+    // Whole screen heights per width: 0 on a landscape screen, so the prop sits under the finger.
+    const engine::Vec2 screen = GetWorld().ScreenSize();
+    const int height = static_cast<int>(screen.y);
+    const int width = static_cast<int>(screen.x);
+    Offset = static_cast<float>(kOffsetStep * (width > 0 ? height / width : 0));
+    if (propImage) {
+        propImage->SetSprite(picture);
+    }
+    rb = Object().GetComponent<engine::RigidBody>();
+    collider2D = Object().GetComponent<engine::Collider>();
+    propMove();
+    coroutineRendom = StartSequence(RandomBool());
+}
+
+void PropController::propMove() {
+    if (boolDisableProp) {
+        return;
+    }
+    const float force = engine::RandomRange(minForce, maxForce);
+    const float x = engine::RandomRange(-1.0F, 1.0F);
+    const float y = engine::RandomRange(-1.0F, 1.0F);
+    if (rb) {
+        rb->AddForce(engine::Vec2{x, y} * force);
+    }
+}
+
+engine::Sequence PropController::RandomBool() {
+    co_await engine::WaitSeconds(kPushSeconds);
+    boolChangeSpeed = true;
+    RestartPushes();
+}
+
+void PropController::RestartPushes() {
+    StopSequence(coroutineRendom);
+    coroutineRendom = StartSequence(RandomBool());
+}
+
+void PropController::OnStep() {
+    if (boolChangeSpeed) {
+        boolChangeSpeed = false;
+        propMove();
+    }
+    const engine::Vec3 at = Object().WorldPosition();
+    if (screenRect.Contains({at.x, at.y})) {
+        boolOutOfView = false;
+    } else if (!boolOutOfView) {
+        boolOutOfView = true;
+        ResetProp();
+    }
+}
+
+void PropController::ResetProp() {
+    if (rb) {
+        rb->SetVelocity({0, 0});
+    }
+    Object().SetWorldPosition({screenRect.width * 0.5F, screenRect.height * 0.5F, 0});
+    boolPointerDown = false;
+    RestartPushes();
+    propMove();
+}
+
+void PropController::OnPhysicsStep() {
+    if (boolPointerDown && !boolDisableProp) {
+        const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition();
+        Object().SetWorldPosition({pointer.x, pointer.y + Offset, 0});
+    }
+}
+
+void PropController::pointerDown() {
+    StopSequence(coroutineRendom);
+    if (boolDisableProp) {
+        ShootingStar();
+        Sparkle();
+    }
+    if (rb) {
+        rb->SetVelocity({0, 0});
+    }
+    boolPointerDown = true;
+    SetHoldAnimation(engine::RandomRange(kFirstHoldAnimation, kHoldAnimationsEnd));
+}
+
+void PropController::pointerUp() {
+    boolPointerDown = false;
+    RestartPushes();
+    propMove();
+    SetHoldAnimation(0);
+}
+
+void PropController::OnTriggerBegin(engine::SceneObject& other) {
+    if (other.Name() == kBody && boolPointerDown) {
+        boolColliding = true;
+    }
+    PlaceIfLetGoOnBody(other);
+}
+
+void PropController::OnTriggerStay(engine::SceneObject& other) {
+    PlaceIfLetGoOnBody(other);
+}
+
+void PropController::OnTriggerEnd(engine::SceneObject& other) {
+    if (other.Name() == kBody && boolPointerDown) {
+        boolColliding = false;
+    }
+}
+
+void PropController::PlaceIfLetGoOnBody(engine::SceneObject& other) {
+    if (other.Name() != kBody || !boolColliding || boolPointerDown || boolDisableProp) {
+        return;
+    }
+    boolDisableProp = true;
+    planetTransform = other.Child(0);
+    PropToPlanet();
+    SetHoldAnimation(0);
+}
+
+void PropController::PropToPlanet() {
+    if (rb) {
+        rb->SetVelocity({0, 0});
+    }
+    if (collider2D) {
+        collider2D->SetTrigger(true);
+    }
+    if (planetTransform) {
+        Object().SetParent(planetTransform.Get(), true);
+    }
+    Sparkle();
+    EventManager::TriggerEvent("PropInPlace", EventPayload::TextMap{{0, Object().Name()}});
+    ShootingStar();
+}
+
+void PropController::Sparkle() {
+    if (particleSystem) {
+        particleSystem->Play();
+    }
+    StartSequence(StopParticleSystem());
+}
+
+engine::Sequence PropController::StopParticleSystem() {
+    co_await engine::WaitSeconds(kSparkleSeconds);
+    if (particleSystem) {
+        particleSystem->Stop();
+    }
+}
+
+void PropController::ShootingStar() {
+    EventManager::TriggerEvent("PlaySound",
+                               EventPayload::AnyMap{{0, kSoundSparkle}, {1, kSparkleVolume}});
+}
+
+void PropController::SetHoldAnimation(int value) {
+    if (animator) {
+        animator->SetInteger(kHoldParameter, value);
+    }
+}

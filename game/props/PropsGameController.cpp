@@ -1,0 +1,52 @@
+#include "game/props/PropsGameController.h"
+
+#include "core/EventManager.h"
+#include "core/HelperData.h"
+
+#include "engine/draw/sprite.h"
+#include "engine/scene/world.h"
+
+#include <string>
+
+void PropsGameController::OnStart() {
+    int level = 0;
+    if (HelperData* store = HelperData::data.Get()) {
+        store->Load();
+        level = store->intLevels;
+    }
+    // Above the last body the sheet has no picture and the flow explores instead.
+    if (level <= 0 || level > kLastBody) {
+        return;
+    }
+    const std::vector<engine::Sprite> sheet =
+        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
+    StartSequence(RandomProps());
+    const auto index = static_cast<std::size_t>(level - 1);
+    if (imgPlanet && index < sheet.size()) {
+        imgPlanet->SetSprite(sheet[index]);
+    }
+}
+
+engine::Sequence PropsGameController::RandomProps() {
+    for (const Release& release : kSchedule) {
+        co_await engine::WaitSeconds(release.wait);
+        ReleaseProp(release.spot);
+    }
+}
+
+void PropsGameController::ReleaseProp(int spot) {
+    const auto index = static_cast<std::size_t>(spot);
+    if (!Props || !copyProp || index >= transformSpots.size() || !transformSpots[index]) {
+        return;
+    }
+    ++m_released;
+    engine::SceneObject& copy = copyProp(*Props, Object(), "Prop" + std::to_string(m_released));
+    copy.SetLocalPosition(transformSpots[index]->LocalPosition());
+    copy.SetActive(true);
+    sound();
+}
+
+void PropsGameController::sound() {
+    EventManager::TriggerEvent("PlaySound",
+                               EventPayload::AnyMap{{0, kSoundBlop}, {1, kBlopVolume}});
+}

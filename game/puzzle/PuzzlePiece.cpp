@@ -1,0 +1,79 @@
+#include "game/puzzle/PuzzlePiece.h"
+
+#include "core/EventManager.h"
+
+#include "engine/scene/tween.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+constexpr engine::Vec3 kWobbleScale{0.5F, 0.7F, 0};
+constexpr engine::TweenDef kWobbleScaleTiming{0.5F, 0, engine::Ease::OutExponential};
+constexpr engine::Vec3 kWobbleTurn{1, 1, 30.5F};
+constexpr engine::TweenDef kWobbleTurnTiming{0.5F, 0.2F, engine::Ease::OutExponential};
+
+} // namespace
+
+void PuzzlePiece::OnStart() {
+    if (particleSystem) {
+        particleSystem->Stop();
+    }
+    GOInnerPiece = Object().Child(0);
+}
+
+void PuzzlePiece::OnPhysicsStep() {
+    boolAnimate = boolPointerDown && !boolDisableProp;
+    if (boolAnimate) {
+        const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition();
+        Object().SetWorldPosition({pointer.x, pointer.y, 0});
+    }
+}
+
+void PuzzlePiece::pointerDown() {
+    boolPointerDown = true;
+    StopSequence(coroutinePiceAnimation);
+    coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+}
+
+void PuzzlePiece::pointerUp() {
+    boolPointerDown = false;
+}
+
+void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
+    if (other.Name() != strPieceName || !boolPointerDown) {
+        return;
+    }
+    boolDisableProp = true;
+    Object().SetLocalPosition(other.LocalPosition());
+    EventManager::TriggerEvent("PuzzlePiceInPlace", EventPayload::TextMap{{0, strPieceName}});
+    if (particleSystem) {
+        particleSystem->Play();
+    }
+    StartSequence(StopParticleSystem());
+    ShootingStar();
+}
+
+void PuzzlePiece::ShootingStar() {
+    EventManager::TriggerEvent("PlaySound",
+                               EventPayload::AnyMap{{0, kSoundSparkle}, {1, kSparkleVolume}});
+}
+
+engine::Sequence PuzzlePiece::StopParticleSystem() {
+    co_await engine::WaitSeconds(kSparkleSeconds);
+    if (particleSystem) {
+        particleSystem->Stop();
+    }
+}
+
+engine::Sequence PuzzlePiece::AnimateHoldPice() {
+    if (GOInnerPiece) {
+        engine::Tweener& tweens = GetWorld().Tweens();
+        tweens.PunchScale(*GOInnerPiece, kWobbleScale, kWobbleScaleTiming);
+        tweens.PunchRotation(*GOInnerPiece, kWobbleTurn, kWobbleTurnTiming);
+    }
+    co_await engine::WaitSeconds(kHoldAnimationSeconds);
+    if (boolAnimate) {
+        StopSequence(coroutinePiceAnimation);
+        coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+    }
+}

@@ -1,0 +1,18 @@
+# Fails when BINARY needs a shared library whose name matches one of FORBIDDEN (a ;-list):
+# the scene-core tests must build and run without SDL or Box2D.
+execute_process(COMMAND readelf -d "${BINARY}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "readelf could not read ${BINARY}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+if(NOT needed)
+    message(FATAL_ERROR "${BINARY} lists no shared libraries; cannot check its links")
+endif()
+foreach(library IN LISTS needed)
+    foreach(forbidden IN LISTS FORBIDDEN)
+        if(library MATCHES "${forbidden}")
+            message(FATAL_ERROR "${BINARY} links ${library}: the scene core must not need it")
+        endif()
+    endforeach()
+endforeach()
+message(STATUS "${BINARY}: ${needed}")

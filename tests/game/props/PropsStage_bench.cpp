@@ -1,0 +1,211 @@
+// The props stage's busiest frame: seven props drifting, one of them held and animating, every
+// sparkle playing and punches running on the body and the items. Prints the median and the
+// 99th percentile of the frame time, logic alone (headless) and with drawing into a window
+// (run it under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/game/game_props_bench).
+// Not a test: it prints figures for the reader.
+//   game_props_bench [frames]      default 3000 frames per figure
+
+#include "game/flow/GameScene.h"
+#include "game/props/PropController.h"
+
+#include "core/EventManager.h"
+#include "core/SaveFile.h"
+
+#include "tests/support/TempFolder.h"
+
+#include "engine/draw/particle_emitter.h"
+#include "engine/draw/renderer.h"
+#include "engine/physics/physics_stage.h"
+#include "engine/scene/log.h"
+#include "engine/scene/random.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/world.h"
+#include "engine/ui/pointer_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0F / 60.0F;
+constexpr int kBusyEvery = 45; // frames between new sparkles and punches
+constexpr int kWarmUpFrames = 120;
+
+struct Figures {
+    double medianMs = 0;
+    double p99Ms = 0;
+    int props = 0;
+    bool held = false;
+    std::size_t particles = 0; ///< most alive in one frame
+    std::size_t tweens = 0;    ///< most running in one frame
+};
+
+// The game scene of Mercury, past the puzzle and the seventh release, with Prop1 held.
+class Stage {
+public:
+    Stage() : m_physics(m_world) {
+        gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+        record.intLevels = 2;
+        if (SaveFile::Save(m_data.Path() / "datafiles.dat", record)) {
+            std::fprintf(stderr, "cannot write the save file\n");
+            std::exit(2);
+        }
+        m_world.SetDataFolder(m_data.Path());
+        m_world.Resources().SetRoot(LO_CONTENT_DIR);
+        m_world.SetInputStage(&m_pointer);
+        game::RegisterGameScene(m_world);
+        m_world.RegisterScene("MainMenu", [](engine::World& w) { w.CreateObject("Stub"); });
+        engine::SeedRandom(11);
+        m_world.LoadSceneNow("Game");
+        m_world.Frame(kFrame);
+        for (int n = 1; n <= 4; ++n) {
+            EventManager::TriggerEvent("PuzzlePiceInPlace",
+                                       EventPayload::TextMap{{0, "Slot" + std::to_string(n)}});
+        }
+        m_world.Advance(11.2, kFrame);
+        m_props = m_world.FindAllActive<PropController>();
+        if (!m_props.empty()) {
+            const engine::Vec3 held = m_props.front()->Object().WorldPosition();
+            m_pointer.Queue(engine::PointerAction::Down, {held.x, held.y});
+            m_world.Frame(kFrame);
+        }
+    }
+    ~Stage() { m_world.SetInputStage(nullptr); }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    engine::World& World() { return m_world; }
+    int Props() const { return static_cast<int>(m_props.size()); }
+    bool Held() const { return !m_props.empty() && m_props.front()->boolPointerDown; }
+    std::size_t Particles() const {
+        std::size_t alive = 0;
+        for (const PropController* prop : m_props) {
+            alive += prop->particleSystem ? prop->particleSystem->ParticleCount() : 0;
+        }
+        return alive;
+    }
+
+    // The finger circles left of the body; every so often everything sparkles and punches.
+    void Frame(int i) {
+        const float a = static_cast<float>(i) * 0.05F;
+        m_pointer.Queue(engine::PointerAction::Move,
+                        {420 + 150 * std::cos(a), 540 + 150 * std::sin(a)});
+        if (i % kBusyEvery == 0) {
+            Busy();
+        }
+        m_world.Frame(kFrame);
+    }
+
+private:
+    void Busy() {
+        engine::Tweener& tweens = m_world.Tweens();
+        if (engine::SceneObject* body = m_world.FindPath("GOPlanet")) {
+            tweens.PunchScale(*body, {0.3F, 0.1F, 0}, {1.5F, 0, engine::Ease::OutExponential});
+        }
+        for (PropController* prop : m_props) {
+            if (prop->particleSystem) {
+                prop->particleSystem->Play();
+            }
+            if (engine::SceneObject* item = prop->Object().Child(0)) {
+                tweens.PunchRotation(*item, {0, 0, 20}, {0.6F, 0, engine::Ease::OutExponential});
+            }
+        }
+    }
+
+    TempFolder m_data;
+    engine::LogCapture m_log; // keeps log lines out of the figures
+    engine::World m_world;
+    engine::PhysicsStage m_physics;
+    engine::PointerInput m_pointer;
+    std::vector<PropController*> m_props;
+};
+
+Figures Measure(Stage& stage, int frames) {
+    // The first frames upload every picture; they are not what a child feels while playing.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        stage.Frame(i);
+    }
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    Figures f;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        stage.Frame(kWarmUpFrames + i);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        f.particles = std::max(f.particles, stage.Particles());
+        f.tweens = std::max(f.tweens, stage.World().Tweens().Count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
+    f.medianMs = at(0.5);
+    f.p99Ms = at(0.99);
+    f.props = stage.Props();
+    f.held = stage.Held();
+    return f;
+}
+
+void Print(const char* what, const Figures& f, int frames) {
+    std::printf("%-34s props %d (one held: %s), up to %zu sparkles and %zu tweens; %d frames: "
+                "median %.3f ms, p99 %.3f ms\n",
+                what, f.props, f.held ? "yes" : "no", f.particles, f.tweens, frames, f.medianMs,
+                f.p99Ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int frames = 3000;
+    if (argc > 1) {
+        char* end = nullptr;
+        const long value = std::strtol(argv[1], &end, 10);
+        if (end == argv[1] || *end != '\0' || value < 1 || value > 1000000) {
+            std::fprintf(stderr, "usage: %s [frames]   (frames: 1 to 1000000)\n", argv[0]);
+            return 2;
+        }
+        frames = static_cast<int>(value);
+    }
+    {
+        Stage stage;
+        Print("props stage, logic (headless)", Measure(stage, frames), frames);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::printf("props stage, with drawing: no display (%s); run it under xvfb-run\n",
+                    SDL_GetError());
+        return 0;
+    }
+    SDL_Window* window = SDL_CreateWindow("props bench", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 1920, 1080, SDL_WINDOW_SHOWN);
+    std::unique_ptr<engine::Renderer> renderer =
+        window ? engine::Renderer::ForWindow(window, false, false) : nullptr;
+    if (renderer) {
+        Stage stage;
+        stage.World().SetDrawStage(renderer.get());
+        renderer->UpdateOutputSize();
+        const Figures drawn = Measure(stage, frames);
+        stage.World().SetDrawStage(nullptr);
+        const std::string what =
+            std::string("props stage, drawing (") + SDL_GetCurrentVideoDriver() + ")";
+        Print(what.c_str(), drawn, frames);
+    } else {
+        std::printf("props stage, with drawing: no window (%s)\n", SDL_GetError());
+    }
+    renderer.reset();
+    if (window) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
