@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Captures the README's screenshots from the real game in a virtual X screen, whole window and
 # all, at 16:9 and 4:3: the menu, the settings panel, the language panel, the title scene, the
-# game scene, the puzzle and props stages on the way through Mercury, and the explorer, idle and
-# showing a body. Then the faces at 16:9: the menu as its faces come alive, a face's reaction
-# and the win.
+# game scene, the puzzle and props stages on the way through Mercury, the explorer, idle and
+# showing a body, and the anagram and the win of a visit to Mercury (played by
+# tests/scripts/visit_mercury.txt). Then the faces at 16:9: the menu as its faces come alive, a
+# face's reaction and the win.
 #   docs/screenshots/capture.sh [build folder [shot...]]  (needs Xvfb, xdotool, ImageMagick's import)
-# Shots: menu settings language main game puzzle props explorer explorer-body faces; none named
-# takes them all.
+# Shots: menu settings language main game puzzle props explorer explorer-body anagram win faces;
+# none named takes them all.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build}"
@@ -14,6 +15,12 @@ shift || true
 game="$build/app/little-orbit"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+
+# The Mercury visit's script up to its first line matching a pattern; the first-information
+# panel is already gone in these runs.
+visit_until() {
+    sed '/BtnCloseFirstInfo/d' "$here/../../tests/scripts/visit_mercury.txt" | sed "/$1/q"
+}
 
 # What each picture shows: the taps that lead there, then time to settle.
 declare -A steps=(
@@ -26,6 +33,13 @@ declare -A steps=(
     [explorer-body]=$'tap SolarSystem\nwait 1\ntap Saturn'
     [puzzle]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.5\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.5\npress GOPuzzlePanel/Piece2\npointer 1300 560'
     [props]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.4\ndrag GOPuzzlePanel/Piece2 GOPuzzlePanel/Slot2 0.4\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.4\ndrag GOPuzzlePanel/Piece4 GOPuzzlePanel/Slot4 0.4\nwaitfor Prop1 3\ndrag Prop1 770 400 0.3\nwaitfor Prop2 3\ndrag Prop2 1160 640 0.3\nwaitfor Prop3 3\npress Prop3'
+    [anagram]="$(visit_until 'drag Letter5')"
+    [win]="$(visit_until 'expect AnagramCompleted')"
+)
+# Shots that take a while to reach: a trace line that says the game is there.
+declare -A ready=(
+    [anagram]="LetterSaved {0: 5}"
+    [win]="AnagramCompleted"
 )
 # Seconds from the start of a run to its picture; the stages need time to be played.
 declare -A settle=([puzzle]=5 [props]=10)
@@ -70,14 +84,21 @@ for shape in "${!shapes[@]}"; do
         printf 'frames 2\nquit\n' >"$work/first.txt"
         "$game" --headless --data-dir "$data" --script "$work/first.txt" >/dev/null
         printf 'frames 2\n%s\nwait %s\n' "${steps[$shot]}" "$(( ${settle[$shot]:-4} + 2 ))" >"$work/$shot.txt"
-        DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" \
-            --script "$work/$shot.txt" >/dev/null 2>&1 &
+        DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$game" --trace --data-dir "$data" \
+            --script "$work/$shot.txt" >"$work/$shot.log" 2>&1 &
         run=$!
         sleep 1
         # No window manager here: give the window the whole screen by hand.
         window="$(DISPLAY=":$display" xdotool search --sync --name "Little Orbit" | head -1)"
         DISPLAY=":$display" xdotool windowmove "$window" 0 0 windowsize "$window" ${shapes[$shape]/x/ }
         sleep "$(( ${settle[$shot]:-4} - 1 ))"
+        if [[ -n "${ready[$shot]:-}" ]]; then
+            for _ in $(seq 120); do
+                grep -qF "${ready[$shot]}" "$work/$shot.log" && break
+                sleep 0.5
+            done
+            sleep 2
+        fi
         DISPLAY=":$display" import -window root "$here/$shot-$shape.png"
         wait "$run"
     done

@@ -146,7 +146,7 @@ void AnagramController::PlayLetter() {
 
 engine::Sequence AnagramController::playLetterC() {
     PlayClip(LetterPath(intLetterSavedID));
-    co_await UntilSilent();
+    co_await engine::WaitUntil(Silent());
     if (intCorrectLetters == LetterCount()) {
         intNowPlayedLetter = 0;
         StopSequence(CoroutinePlayLettersAndWord);
@@ -163,7 +163,7 @@ engine::Sequence AnagramController::playLettersAndWord() {
         Slots[static_cast<std::size_t>(k)]) {
         PunchAimateLetter(Slots[static_cast<std::size_t>(k)]->Object());
     }
-    co_await UntilSilent();
+    co_await engine::WaitUntil(Silent());
     co_await engine::WaitSeconds(settings.speed);
     if (intNowPlayedLetter >= LetterCount()) {
         EventManager::TriggerEvent("AnagramCompleted");
@@ -180,7 +180,7 @@ engine::Sequence AnagramController::playWord() {
         PunchAimateLetter(Slots[static_cast<std::size_t>(i)]->Object());
         co_await engine::WaitSeconds(kRippleSeconds);
     }
-    co_await UntilSilent();
+    co_await engine::WaitUntil(Silent());
 }
 
 void AnagramController::PunchAimateLetter(engine::SceneObject& GOLetter) {
@@ -210,6 +210,6 @@ std::string AnagramController::WordPath() const {
            std::string(Constants::LanguageAudioSet(strNowLanguage));
 }
 
-engine::detail::WaitAwaiter AnagramController::UntilSilent() const {
-    return engine::WaitUntil([source = audioLetter] { return !source || !source->IsPlaying(); });
+std::function<bool()> AnagramController::Silent() const {
+    return [source = audioLetter] { return !source || !source->IsPlaying(); };
 }

@@ -24,6 +24,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/sequence.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,6 @@ private:
     void PlayClip(const std::string& path);
     std::string LetterPath(int index) const;
     std::string WordPath() const;
-    engine::detail::WaitAwaiter UntilSilent() const;
+    /// True once audioLetter has fallen silent (or is gone): the test of "wait until silent".
+    std::function<bool()> Silent() const;
 };

@@ -41,6 +41,13 @@ void PropController::OnStart() {
     }
     rb = Object().GetComponent<engine::RigidBody>();
     collider2D = Object().GetComponent<engine::Collider>();
+    if (boolPointerDown) {
+        // A finger landed on it in the frame it was released, before this first frame of its
+        // own, when the press had no animator to tell yet. Held props get no pushes: its release
+        // pushes it and starts the timer.
+        SetHoldAnimation(engine::RandomRange(kFirstHoldAnimation, kHoldAnimationsEnd));
+        return;
+    }
     propMove();
     coroutineRendom = StartSequence(RandomBool());
 }
@@ -72,6 +79,11 @@ void PropController::OnStep() {
     if (boolChangeSpeed) {
         boolChangeSpeed = false;
         propMove();
+    }
+    // A placed prop goes where the body goes, also past the screen's edge in the body's flight
+    // and punch; bringing it back to the centre would tear it off its place on the body.
+    if (boolDisableProp) {
+        return;
     }
     const engine::Vec3 at = Object().WorldPosition();
     if (screenRect.Contains({at.x, at.y})) {

@@ -1,8 +1,12 @@
 #include "AnagramFixture.h"
+#include "LayoutRules.h"
 
 #include "game/anagram/AnagramScene.h"
 
+#include "game/letters/LetterPieces.h"
+
 #include "core/Constants.h"
+#include "core/SceneServices.h"
 #include "core/UnicodeText.h"
 
 #include <algorithm>
@@ -122,6 +126,43 @@ TEST_F(AnagramTest, TheTileRowNeverSpellsANameInItsOwnOrder) {
         }
     }
     EXPECT_EQ(names, 12 * 6 * 2 - 2) << "every name but the Japanese Moon's, twice";
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// Tiles and slots are for small fingers too, and at rest no tile touches a slot, the body at its
+// anagram spot or the grown Done button.
+TEST_F(AnagramTest, TilesAndSlotsSuitSmallHandsAndKeepClearOfEachOther) {
+    ReachAnagram(9, {.narration = false}); // "neptune": seven pairs
+    Stage().Letters[7]->Object().SetActive(true);
+    Stage().Slots[7]->Object().SetActive(true);
+    driver.Frames(1);
+    std::vector<std::pair<std::string, engine::Rect>> pieces;
+    for (std::size_t i = 0; i < 8; ++i) {
+        pieces.emplace_back("Letter" + std::to_string(i), TapRect(Tile(i).Object()));
+        pieces.emplace_back("LetterSlot#" + std::to_string(i + 1), TapRect(Slot(i).Object()));
+    }
+    for (const auto& [name, rect] : pieces) {
+        ExpectFitForSmallHands(name, rect);
+        EXPECT_GE(std::min(rect.width, rect.height), 120.0F) << name;
+    }
+    for (std::size_t a = 0; a < pieces.size(); ++a) {
+        for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+            EXPECT_FALSE(Overlap(pieces[a].second, pieces[b].second))
+                << pieces[a].first << " and " << pieces[b].first;
+        }
+    }
+    const engine::Vec3 done = driver.Object("GOButtonDone").WorldPosition();
+    const engine::Rect grownDone{done.x - 105, done.y - 105, 210, 210};
+    const engine::Vec3 spot = driver.Object("transformPlanetSpotForAnagram").WorldPosition();
+    const engine::Rect body{spot.x - 260, spot.y - 260, 520, 520};
+    for (const auto& [name, rect] : pieces) {
+        EXPECT_FALSE(Overlap(rect, grownDone)) << name;
+        EXPECT_FALSE(Overlap(rect, body)) << name;
+    }
 }
 
 struct NameCase {
@@ -397,6 +438,45 @@ TEST_F(WithoutClips, TheSpellingGoesOnAtOnceAndCompletes) {
     // A frame for the placed letter, two per spelled letter (its wait and the pause).
     EXPECT_LE(completed[0].time, placed + 12 * kFrameSeconds);
     EXPECT_TRUE(trace.Narration().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A scene with fewer pairs than the name has letters: the name is cut to the pairs there are
+// (and says so in the log), so it can still be completed.
+TEST(AnagramShortScene, ANameLongerThanThePiecesIsCutToThemAndCanBeCompleted) {
+    DataFolder data;
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.boolCapsOn = false;
+    record.boolNarration = false;
+    data.Write(record);
+    driver.world.RegisterScene("Short", [](engine::World& w) {
+        SceneServices::AddTo(w);
+        engine::SceneObject& panel = w.CreateObject("Panel");
+        auto& stage = panel.AddComponent<AnagramController>();
+        for (int i = 0; i < 3; ++i) {
+            const float x = 300 + 300 * static_cast<float>(i);
+            stage.Slots.emplace_back(&game::AddLetterSlot(panel, w, {x, 600, 0}));
+            stage.Letters.emplace_back(
+                &game::AddLetterTile(panel, w, "Letter" + std::to_string(i), {x, 200, 0}));
+        }
+    });
+    driver.Start("Short");
+    TraceRecorder trace;
+    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, 2}});
+    driver.Seconds(1);
+    auto* stage = driver.world.FindActive<AnagramController>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->charGameLetters, (Texts{"m", "e", "r"}));
+    EXPECT_EQ(log.CountContaining("\"mercury\" needs 7"), 1);
+    for (int slot = 0; slot < 3; ++slot) {
+        EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, slot}});
+    }
+    EXPECT_EQ(trace.Of("event", "AnagramCompleted").size(), 1U);
 }
 
 } // namespace

@@ -232,6 +232,42 @@ TEST_F(PropsTest, APlacedPropMovesWithTheBody) {
     EXPECT_LT(Distance(At(1) - Where("GOPlanet"), onBody), 1.0F);
 }
 
+// Dropped at the top edge of the body while it swells in its punch for the prop before, a prop
+// sits further out than the body's resting reach; the flight to the anagram, punched again by
+// the seventh prop, carries it past the top of the screen, and it stays on its place there.
+TEST_F(PropsTest, APlacedPropStaysOnTheBodyWhenTheBodyCarriesItPastTheEdge) {
+    Visit(2);
+    StartProps();
+    AwaitProp(1);
+    HoldProp(1, kBodyCentre + engine::Vec2{0, 350});
+    ASSERT_FALSE(Prop(1).boolColliding);
+    const auto anotherPropPlaced = [] {
+        EventManager::TriggerEvent("PropInPlace", EventPayload::TextMap{{0, "PropElsewhere"}});
+    };
+    anotherPropPlaced(); // the body's punch makes it reach the prop
+    for (int i = 0; i < 30 && !Prop(1).boolColliding; ++i) {
+        driver.Frames(1);
+    }
+    ASSERT_TRUE(Prop(1).boolColliding);
+    Up();
+    driver.Frames(2);
+    ASSERT_TRUE(Prop(1).boolDisableProp);
+    driver.Seconds(2); // the punch is over
+    const engine::Vec2 onBody = At(1) - Where("GOPlanet");
+    for (int n = 3; n <= 7; ++n) {
+        anotherPropPlaced();
+    }
+    ASSERT_TRUE(driver.Object("GOAnagramPanel").ActiveSelf());
+    float highest = 0;
+    for (int i = 0; i < 120; ++i) {
+        driver.Frames(1);
+        highest = std::max(highest, At(1).y);
+    }
+    EXPECT_GT(highest, 1080.0F); // it did leave the screen for a moment
+    EXPECT_LT(Distance(At(1) - Where("GOPlanet"), onBody), 1.0F);
+    EXPECT_FALSE(Prop(1).boolOutOfView);
+}
+
 // The spots lie near the corners of the canvas; a prop waiting there touches neither the body
 // nor the home and Done buttons.
 TEST_F(PropsTest, TheSpotsAreClearOfTheBodyAndTheButtons) {
@@ -338,6 +374,34 @@ TEST_F(PropsTest, EachPressDrawsOneOfFourHeldAnimationsAndReleaseStopsIt) {
         EXPECT_EQ(Prop(1).animator->GetInteger("intAnimate"), 0);
     }
     EXPECT_EQ(drawn.size(), 4U);
+}
+
+// A finger can land on a prop in the frame it is released, before the prop's own first frame:
+// it is held from then on like any other, with a held animation and no pushes until let go.
+TEST_F(PropsTest, APropPressedAsItAppearsIsHeldWithoutPushes) {
+    Visit(2);
+    StartProps();
+    for (int i = 0; i < 60 * 3 && !Find(1); ++i) {
+        driver.Frames(1);
+    }
+    ASSERT_NE(Find(1), nullptr);
+    Down(At(1));
+    PropController& prop = Prop(1);
+    ASSERT_TRUE(prop.boolPointerDown);
+    const int held = prop.animator->GetInteger("intAnimate");
+    EXPECT_GE(held, 1);
+    EXPECT_LE(held, 4);
+    const engine::Vec2 finger{700, 800};
+    MoveTo(finger);
+    driver.Seconds(6); // longer than the time between pushes
+    EXPECT_FALSE(prop.coroutineRendom.IsRunning());
+    EXPECT_EQ(prop.rb->Velocity(), (engine::Vec2{0, 0}));
+    EXPECT_LT(Distance(At(1), finger), 0.01F);
+    Up();
+    driver.Frames(2);
+    EXPECT_TRUE(prop.coroutineRendom.IsRunning());
+    EXPECT_GT(Distance(prop.rb->Velocity(), {0, 0}), 0.0F);
+    EXPECT_EQ(prop.animator->GetInteger("intAnimate"), 0);
 }
 
 // Wiggle and spin turn (differently), bounce moves, pulse grows; each leaves the rest alone.

@@ -133,6 +133,35 @@ TEST_F(PuzzleTest, NoBodyLeavesPiecesAndSlotsUntouched) {
     }
 }
 
+// The editing aid: while boolChange is set, pieces 1 and 2 show the first two of resultSprites
+// every frame (a shorter list shows what it has); the game leaves it off.
+TEST_F(PuzzleTest, TheEditingAidShowsTheFirstTwoResultSpritesInPiecesOneAndTwo) {
+    Visit(4);
+    driver.Frames(1);
+    PuzzleController& c = Controller();
+    ASSERT_FALSE(c.boolChange);
+    ASSERT_TRUE(c.pixelCoordinates.empty());
+    ASSERT_TRUE(c.resultSprites.empty());
+    const engine::Sprite cut3 = PieceImage(3).GetSprite();
+    ASSERT_TRUE(c.saturn1);
+    c.resultSprites = {c.saturn1};
+    c.boolChange = true;
+    driver.Frames(1);
+    EXPECT_EQ(PieceImage(1).GetSprite().texture, c.saturn1.texture);
+    EXPECT_EQ(PieceImage(2).GetSprite().texture, c.texture);
+    c.resultSprites.push_back(c.saturn2);
+    c.resultSprites.push_back(c.saturn3);
+    PieceImage(1).SetSprite(cut3);
+    driver.Frames(1);
+    EXPECT_EQ(PieceImage(1).GetSprite().texture, c.saturn1.texture);
+    EXPECT_EQ(PieceImage(2).GetSprite().texture, c.saturn2.texture);
+    EXPECT_EQ(PieceImage(3).GetSprite().rect, cut3.rect);
+    c.boolChange = false;
+    PieceImage(1).SetSprite(cut3);
+    driver.Frames(1);
+    EXPECT_EQ(PieceImage(1).GetSprite().rect, cut3.rect);
+}
+
 engine::Sprite Area(std::shared_ptr<engine::Texture> texture, engine::Rect rect) {
     engine::Sprite sprite;
     sprite.texture = std::move(texture);
