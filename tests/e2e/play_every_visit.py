@@ -24,8 +24,10 @@ import csv
 import os
 import re
 import shutil
+import resource
 import subprocess
 import sys
+import time
 
 BODIES = ["Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus",
           "Neptune", "Pluto", "Moon", "Comet"]
@@ -152,16 +154,16 @@ def tile_order(letters):
     return list(range(1, letters, 2)) + list(range(0, letters, 2))
 
 
-def visits_script(content, language, narration):
-    """Returns the script and the visits it plays, in order: (body, word, narration)."""
+def visits_script(content, language, narration, bodies, capitals_runs):
+    """Returns the script and the visits it plays, in order: (body, word)."""
     lines = ["wait 1", "tap BtnCloseFirstInfo", "wait 0.5"] + choose_language(language)
     if not narration:
         lines += toggle_setting("BtnNarration")
     plan = []
-    for capitals in (True, False):  # capitals are on at the first start
+    for capitals in capitals_runs:  # capitals are on at the first start
         if not capitals:
             lines += toggle_setting("BtnCaps")
-        for body in range(1, len(BODIES) + 1):
+        for body in bodies:
             word = content.word(language, body, capitals)
             lines += visit(body, len(word), tile_order)
             plan.append((body, word))
@@ -355,8 +357,21 @@ def main():
     parser.add_argument("--language", required=True)
     parser.add_argument("--mode", choices=["visits", "explorer"], default="visits")
     parser.add_argument("--narration", choices=["on", "off"], default="on")
+    parser.add_argument("--bodies", default="1-12",
+                        help="the bodies to visit: 1-12 (all), or a list such as 2,11")
+    parser.add_argument("--capitals", choices=["both", "on", "off"], default="both")
     parser.add_argument("--seed", type=int, default=20261223)
     args = parser.parse_args()
+    if args.bodies == "1-12":
+        bodies = list(range(1, len(BODIES) + 1))
+    else:
+        try:
+            bodies = [int(b) for b in args.bodies.split(",")]
+        except ValueError:
+            bodies = []
+        if not bodies or any(b < 1 or b > len(BODIES) for b in bodies):
+            parser.error(f"--bodies {args.bodies}: body numbers from 1 to {len(BODIES)}")
+    capitals_runs = {"both": (True, False), "on": (True,), "off": (False,)}[args.capitals]
 
     content = Content(args.tables, args.cooked)
     if args.language not in content.languages():
@@ -365,7 +380,7 @@ def main():
         parser.error(f"--game {args.game}: not a program")
     narration = args.narration == "on"
     if args.mode == "visits":
-        script, plan = visits_script(content, args.language, narration)
+        script, plan = visits_script(content, args.language, narration, bodies, capitals_runs)
     else:
         script, plan = explorer_script(content, args.language)
 
@@ -375,13 +390,18 @@ def main():
     script_path = os.path.join(args.work, "script.txt")
     with open(script_path, "w", encoding="utf-8") as f:
         f.write("\n".join(script) + "\n")
+    started = time.monotonic()
     run = subprocess.run(
         [args.game, "--headless", "--trace", "--seed", str(args.seed), "--data-dir", data,
          "--script", script_path],
         capture_output=True, text=True, timeout=300,
         env={k: v for k, v in os.environ.items() if k != "LITTLE_ORBIT_CONTENT"})
+    wall = time.monotonic() - started
+    peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
     with open(os.path.join(args.work, "trace.txt"), "w", encoding="utf-8") as f:
         f.write(run.stdout)
+    times = re.findall(r"^(\d+\.\d+) ", run.stdout, re.M)
+    game_seconds = float(times[-1]) if times else 0.0
     failures = []
     if run.returncode != 0:
         failures.append(f"the game ended with exit code {run.returncode}: "
@@ -410,7 +430,9 @@ def main():
         for failure in failures:
             print("  " + failure)
         return 1
-    print(f"{label}: {len(plan)} {'visits' if args.mode == 'visits' else 'bodies'} on the road")
+    print(f"{label}: {len(plan)} {'visits' if args.mode == 'visits' else 'bodies'} on the road; "
+          f"{game_seconds:.1f} s of game time in {wall:.2f} s "
+          f"({game_seconds / wall if wall else 0:.0f} times faster), peak {peak_mb:.0f} MB")
     return 0
 
 
