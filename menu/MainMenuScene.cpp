@@ -25,7 +25,9 @@ namespace menu {
 using namespace engine::kit;
 namespace {
 
-constexpr std::string_view kBodySheet = "Planets/planets2048";
+// The bodies at the size the menu draws them (a 2048 sheet would cost a tenth of a second and
+// 16 MiB at start-up for 200-pixel buttons).
+constexpr std::string_view kBodySheet = "Planets/menubodies";
 constexpr std::string_view kBackground = "Backgrounds/menu";
 constexpr std::string_view kCloseButton = "UI/button_close";
 

@@ -36,6 +36,15 @@ int Session::Finish() {
     return world.ExitCode();
 }
 
+void LeaveUnlessClean(const RunOptions& options, int code) {
+    if (options.cleanExit) {
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
 namespace {
 
 ContentChoice ChooseContent(const RunOptions& options, const GameDefinition& game) {
