@@ -100,6 +100,9 @@ void MixChunkDeleter::operator()(Mix_Chunk* chunk) const {
 }
 
 Mix_Chunk* AudioClip::Chunk() const {
+    if (m_same) {
+        return m_same->Chunk();
+    }
     if (!m_decoded) {
         std::call_once(m_once, [this] { Decode(); });
     }

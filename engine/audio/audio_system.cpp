@@ -86,7 +86,10 @@ double AudioSystem::Now() const {
 std::shared_ptr<const AudioClip> AudioSystem::Load(std::string_view path) {
     std::string key = m_world.Resources().Key(path);
     if (auto cached = m_cache.find(key); cached != m_cache.end()) {
-        return cached->second;
+        const auto& clip = cached->second;
+        return !clip || clip->Path() == path
+                   ? clip
+                   : std::make_shared<const AudioClip>(std::string(path), clip);
     }
     auto clip = Decode(path);
     m_cache.emplace(std::move(key), clip);

@@ -6,7 +6,10 @@
 // paced by vsync or, failing that, by sleeping up to the target frame rate. Headless
 // (--headless, platform/headless/): no window and no display needed; frames of a fixed 1/60 s
 // run as fast as they can, and drawing happens in memory only for screenshots. Both take
-// --script and --screenshot; URLs are opened only in windowed runs.
+// --script and --screenshot; URLs are opened only in windowed runs. --windowed undoes an earlier
+// --fullscreen. A windowed run holds its data folder's one-copy lock (instance_lock.h): a second
+// windowed start on the same folder logs a line and ends with exit code 0; headless runs never
+// lock.
 
 #include "engine/platform/command_line.h"
 #include "engine/platform/content_folder.h"

@@ -21,7 +21,8 @@ namespace {
 enum class NumberKind { Coordinate, Seconds, FrameCount };
 
 // The verbs that name objects, which "maybe" may go before.
-constexpr std::array<std::string_view, 4> kObjectVerbs{"tap", "press", "release", "drag"};
+constexpr std::array<std::string_view, 5> kObjectVerbs{"tap", "press", "release", "drag",
+                                                       "pointer"};
 
 // Verb, the argument counts it accepts (-1: the rest of the line is one text), and the kinds
 // of its numeric arguments counted from the end of the line.
@@ -41,7 +42,7 @@ constexpr std::array<VerbRule, 12> kVerbs{{
     {"press", -1, -1, {}, 0},
     {"release", -1, -1, {}, 0},
     {"drag", 3, 5, {K::Coordinate, K::Coordinate, K::Coordinate, K::Coordinate, K::Seconds}, 5},
-    {"pointer", 2, 2, {K::Coordinate, K::Coordinate}, 2},
+    {"pointer", 1, 2, {K::Coordinate, K::Coordinate}, 2},
     {"key", 1, 1, {}, 0},
     {"screenshot", -1, -1, {}, 0},
     {"expect", -1, -1, {}, 0},
@@ -106,7 +107,7 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     const int count = static_cast<int>(command.args.size());
     if (command.optional &&
         std::find(kObjectVerbs.begin(), kObjectVerbs.end(), command.verb) == kObjectVerbs.end()) {
-        return "maybe goes only before tap, press, release or drag";
+        return "maybe goes only before tap, press, release, drag or pointer";
     }
     if (rule->minArgs < 0) {
         return command.rest.empty() ? command.verb + " needs an argument" : "";
@@ -114,8 +115,10 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     if (count < rule->minArgs || count > rule->maxArgs) {
         return "wrong number of arguments for " + command.verb;
     }
-    // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS.
-    const int numbers = command.verb == "drag" ? 2 * count - 5 : rule->trailingNumberCount;
+    // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS; pointer NAME or X Y.
+    const int numbers = command.verb == "drag"      ? 2 * count - 5
+                        : command.verb == "pointer" ? (count == 2 ? 2 : 0)
+                                                    : rule->trailingNumberCount;
     for (int i = 0; i < numbers; ++i) {
         const auto kind =
             rule->trailingNumbers[static_cast<std::size_t>(rule->trailingNumberCount - 1 - i)];
@@ -204,10 +207,15 @@ std::vector<std::string> NamesOf(const ScriptPlayer::Command& command) {
     if (command.verb == "tap" || command.verb == "press" || command.verb == "release") {
         return {command.rest};
     }
-    // drag NAME TO_NAME SECS, drag NAME X Y SECS; drag X Y TO_X TO_Y SECS names none.
-    if (command.verb == "drag" && command.args.size() < 5) {
-        return command.args.size() == 3 ? std::vector<std::string>{command.args[0], command.args[1]}
-                                        : std::vector<std::string>{command.args[0]};
+    if (command.verb == "waitfor" || (command.verb == "pointer" && command.args.size() == 1)) {
+        return {command.args[0]};
+    }
+    // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS.
+    if (command.verb == "drag" && command.args.size() == 3) {
+        return {command.args[0], command.args[1]};
+    }
+    if (command.verb == "drag" && command.args.size() == 4) {
+        return {command.args[0]};
     }
     return {};
 }
@@ -457,7 +465,15 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
         return false;
     }
     if (c.verb == "pointer") {
-        pointer.Queue(PointerAction::Move, {*Number(c.args[0]), *Number(c.args[1])});
+        Vec2 at{};
+        if (c.args.size() == 2) {
+            at = Point(c.args[0], c.args[1]);
+        } else if (SceneObject* target = object(c.args[0])) {
+            at = DrawnCentre(*target);
+        } else {
+            return c.optional;
+        }
+        pointer.Queue(PointerAction::Move, at);
         running().settling = true;
         return false;
     }

@@ -11,12 +11,15 @@
 //   drag NAME X Y SECS      the same to a canvas point
 //   drag X Y TO_X TO_Y SECS the same from one canvas point to another
 //   pointer X Y             move the pointer to a canvas point
+//   pointer NAME            move the pointer onto the object's drawn centre in one step (a held
+//                           pointer carries what it drags there without passing anything)
 //   key NAME                a key ("back", "a", "7") down for one frame
 //   screenshot FILE.png     write the canvas as it is now
 //   expect TEXT             fail unless a trace line holding TEXT came since the last expect
 //   quit                    end the run (the run also ends after the last command)
-//   maybe tap NAME ...      tap, press, release or drag, skipped when an object it names is
-//                           not live (for random sessions that cannot know what is on screen)
+//   maybe tap NAME ...      tap, press, release, drag or pointer, skipped when an object it
+//                           names is not live (for random sessions that cannot know what is on
+//                           screen)
 //   # ...                   a comment
 //
 // NAME is a path from a root ("GOPuzzlePanel/Piece1") or the name of any live object; it must

@@ -262,7 +262,11 @@ TEST_F(AudioTest, ClipsAreCachedByTheirLookupKey) {
     auto first = audio->Load("Sounds/blop");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(audio->Load("Sounds/blop"), first);
-    EXPECT_EQ(audio->Load("SOUNDS/Blop"), first);
+    // Another case of the same path finds the same sound, and keeps the path it was asked by.
+    auto other = audio->Load("SOUNDS/Blop");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Path(), "SOUNDS/Blop");
+    EXPECT_EQ(other->Seconds(), first->Seconds());
 }
 
 // --- sources: overlap, replace, stop ------------------------------------------------------------
@@ -277,6 +281,22 @@ protected:
         ASSERT_EQ(audio->HasDevice(), GetParam() == AudioOutput::Device);
     }
 };
+
+// A word spoken in capitals after the same word in small letters: one decoded sound, and the
+// trace says which of the two was played.
+TEST_P(AudioBehaviour, AClipAskedForInAnotherCaseSharesItsSamplesAndIsTracedAsAsked) {
+    auto small = audio->Load("Sounds/blop");
+    auto capitals = audio->Load("SOUNDS/BLOP");
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(capitals, nullptr);
+    EXPECT_EQ(capitals->Chunk(), small->Chunk());
+    AudioSource& voice = Source("Voice");
+    voice.SetClip("Sounds/blop");
+    voice.Play();
+    voice.SetClip("SOUNDS/BLOP");
+    voice.Play();
+    EXPECT_EQ(trace.Paths(), (std::vector<std::string>{"Sounds/blop", "SOUNDS/BLOP"}));
+}
 
 TEST_P(AudioBehaviour, OneShotsOverlap) {
     AudioSource& bank = Source();

@@ -92,7 +92,7 @@ const ScriptCase kCases[] = {
      "maybe tap Nowhere\nmaybe drag Go Nowhere 0.1\ntap Go\nexpect go 1\n", 0, ""},
     {"maybe_runs_what_is_live", "maybe tap Go\nexpect go 1\n", 0, ""},
     {"maybe_only_before_object_verbs", "maybe wait 1\n", 2,
-     "script.txt:1: maybe goes only before tap, press, release or drag"},
+     "script.txt:1: maybe goes only before tap, press, release, drag or pointer"},
     {"drag_from_point_to_point", "drag 300 200 300 200 0.1\nexpect go 1\n", 0, ""},
     {"drag_from_point_to_nan", "drag 300 200 nan 210 0.1\n", 2,
      "script.txt:1: \"nan\" is not a finite number"},
@@ -112,6 +112,55 @@ TEST_P(ScriptTest, EndsTheRunWithTheRightCodeAndMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tile that traces where each drag move takes it, and a target to move it onto: a held
+// pointer moved onto an object arrives there in one move, passing nothing on the way.
+class DragEcho : public Component {
+public:
+    void OnDragMove(const PointerEvent& event) override {
+        Trace("event", "moved to " + std::to_string(static_cast<int>(event.position.x)) + " " +
+                           std::to_string(static_cast<int>(event.position.y)));
+    }
+};
+
+void DragScene(World& world) {
+    ImageDef def;
+    def.size = {100, 100};
+    SceneObject& tile = world.CreateObject("Tile");
+    tile.SetLocalPosition({200, 200, 0});
+    tile.AddComponent<Image>(def);
+    tile.AddComponent<DragEcho>();
+    SceneObject& target = world.CreateObject("Target");
+    target.SetLocalPosition({900, 500, 0});
+    target.AddComponent<Image>(def);
+}
+
+const ScriptCase kDragCases[] = {
+    {"onto_an_object_in_one_move", "press Tile\npointer Target\nexpect moved to 900 500\n", 0, ""},
+    {"onto_a_point", "press Tile\npointer 640 360\nexpect moved to 640 360\n", 0, ""},
+    {"onto_nothing", "press Tile\npointer Nowhere\n", 2,
+     "script.txt:2: no live object \"Nowhere\""},
+    {"maybe_onto_nothing",
+     "press Tile\nmaybe pointer Nowhere\npointer Target\nexpect moved to 900\n", 0, ""},
+    {"onto_a_bad_name", "pointer Target#0\n", 2, "script.txt:1: \"Target#0\": K in NAME#K"},
+    {"three_arguments", "pointer 1 2 3\n", 2,
+     "script.txt:1: wrong number of arguments for pointer"},
+};
+
+class DragScriptTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(DragScriptTest, MovesTheHeldPointerOntoAnObjectOrAPoint) {
+    TempFolder folder;
+    RunOptions options;
+    options.script = folder.Write("script.txt", GetParam().script);
+    options.frames = 600;
+    const RunResult result = RunScene(DragScene, options);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.errors;
+    EXPECT_NE(result.errors.find(GetParam().error), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragScriptTest, testing::ValuesIn(kDragCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Buttons of one name, "Twin": one at the root and three in "Box", the middle one hidden. Each
