@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <cmath>
 
@@ -98,6 +99,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     int& stored = m_parameters[name];
     if (name == m_def.stateParameter && stored != value) {
         m_time = 0;
+        m_stateChanged = true;
     }
     stored = value;
 }
@@ -138,7 +140,20 @@ void Animator::OnCreated() {
 
 void Animator::OnStep() {
     m_time += GetWorld().Time().delta * m_speed;
-    Apply();
+    const auto found = m_def.states.find(GetInteger(m_def.stateParameter));
+    const float rate = found == m_def.states.end() ? 0 : found->second.sampleRate;
+    const bool changed = std::exchange(m_stateChanged, false);
+    if (OnStepOfRate(rate) || changed) {
+        Apply();
+    }
+}
+
+bool Animator::OnStepOfRate(float rate) {
+    if (rate <= 0) {
+        return true;
+    }
+    const auto step = static_cast<long long>(std::floor(GetWorld().Time().now * rate));
+    return std::exchange(m_lastStep, step) != step;
 }
 
 const Sprite* Animator::FindSprite(const std::string& name) const {

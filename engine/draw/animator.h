@@ -13,6 +13,12 @@
 // A clip may also drive child objects, each named by its path from the animator's object
 // ("Eyes/EyeL"): a rig of parts (eyes, mouth, cheeks) changes together under one parameter.
 // Paths are looked up once, when the animator is created; a missing one is logged and skipped.
+//
+// A clip may set a sample rate: its pose then changes only when a clock shared by every
+// animator passes a step of that rate (and at once when the state changes). Slow ambient
+// motion looks the same at 10 steps a second as at 60, and because every animator of a rate
+// steps on the same frames, a screen of such faces changes only on those few frames, so the
+// renderer, which skips frames that draw the same, stays idle in between.
 
 #include "engine/draw/drawable.h"
 #include "engine/draw/sprite.h"
@@ -54,6 +60,8 @@ struct AnimationClip {
     std::vector<AnimationKey> keys;
     bool loop = true;
     std::vector<AnimationTrack> tracks{};
+    /// Poses per second on the shared clock; 0 poses every frame.
+    float sampleRate = 0;
 };
 
 /// How to make an Animator.
@@ -101,6 +109,8 @@ private:
     };
 
     void Apply();
+    /// Whether a clip of this rate poses on the current frame.
+    bool OnStepOfRate(float rate);
     void ApplyTo(Target& target, const std::vector<AnimationKey>* keys, float t);
     const Sprite* FindSprite(const std::string& name) const;
 
@@ -108,6 +118,9 @@ private:
     std::map<std::string, int, std::less<>> m_parameters;
     float m_speed;
     float m_time = 0;
+    /// The shared clock's step at the last pose, and whether a state change awaits its pose.
+    long long m_lastStep = -1;
+    bool m_stateChanged = false;
     /// The animator's own object first, then every child any clip names.
     std::vector<Target> m_targets;
 };

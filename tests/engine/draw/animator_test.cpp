@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -131,6 +134,81 @@ TEST_F(AnimatorRigTest, AMissingChildIsLoggedAndSkipped) {
     animator->SetInteger("intExpression", 3);
     Run(0.2);
     EXPECT_EQ(Mouth(), "");
+}
+
+// Ambient motion at a sample rate: the pose changes only on the steps of a clock shared by
+// every animator, so two faces started at different moments change on the same frames.
+class SampledAnimatorTest : public testing::Test {
+protected:
+    static AnimatorDef Drift(float rate) {
+        AnimatorDef def;
+        def.stateParameter = "intExpression";
+        def.states[1] = {{{0, "", Vec2{0, 0}, {}, {}}, {1, "", Vec2{0, 60}, {}, {}}}};
+        def.states[1].sampleRate = rate;
+        def.states[2] = {{{0, "", Vec2{0, -30}, {}, {}}, {1, "", Vec2{0, -30}, {}, {}}}};
+        return def;
+    }
+    Animator& Add(SceneObject& object, float rate) {
+        Animator& a = object.AddComponent<Animator>(Drift(rate));
+        a.SetInteger("intExpression", 1);
+        return a;
+    }
+    // The frames (numbered from 1) on which the object's pose changed.
+    static std::vector<int> Changes(const std::vector<float>& ys) {
+        std::vector<int> frames;
+        for (std::size_t i = 1; i < ys.size(); ++i) {
+            if (ys[i] != ys[i - 1]) {
+                frames.push_back(static_cast<int>(i));
+            }
+        }
+        return frames;
+    }
+
+    World world;
+    SceneObject& early = world.CreateObject("Early");
+    SceneObject& late = world.CreateObject("Late");
+};
+
+TEST_F(SampledAnimatorTest, PosesOnlyOnTheSharedStepsOfItsRate) {
+    Add(early, 10);
+    world.Advance(0.35, 1.0F / 60); // the other face starts between two steps
+    Add(late, 10);
+    std::vector<float> earlyY{early.LocalPosition().y};
+    std::vector<float> lateY{late.LocalPosition().y};
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Frame(1.0F / 60);
+        earlyY.push_back(early.LocalPosition().y);
+        lateY.push_back(late.LocalPosition().y);
+    }
+    const std::vector<int> steps = Changes(earlyY);
+    EXPECT_GE(steps.size(), 9U);
+    EXPECT_LE(steps.size(), 10U);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_NEAR(steps[i] - steps[i - 1], 6, 1) << "steps a tenth of a second apart";
+    }
+    std::vector<int> lateSteps = Changes(lateY);
+    ASSERT_FALSE(lateSteps.empty());
+    EXPECT_EQ(lateSteps.front(), 1) << "its state was set: it poses on the next frame";
+    lateSteps.erase(lateSteps.begin());
+    for (int frame : lateSteps) {
+        EXPECT_TRUE(std::find(steps.begin(), steps.end(), frame) != steps.end())
+            << "the late face changed on frame " << frame << ", between the shared steps";
+    }
+    EXPECT_GE(lateSteps.size(), 8U);
+    // The pose is the clip's at the step, not a slower clip: one second in it is near the end.
+    EXPECT_NEAR(lateY.back(), 60, 7);
+}
+
+TEST_F(SampledAnimatorTest, AStateChangePosesAtOnceAndRateZeroPosesEveryFrame) {
+    Animator& a = Add(early, 2);
+    Add(late, 0);
+    world.Advance(0.1, 1.0F / 60);
+    const float lateBefore = late.LocalPosition().y;
+    world.Frame(1.0F / 60);
+    EXPECT_NE(late.LocalPosition().y, lateBefore) << "an unsampled clip moves every frame";
+    a.SetInteger("intExpression", 2);
+    world.Frame(1.0F / 60);
+    EXPECT_FLOAT_EQ(early.LocalPosition().y, -30) << "the new state shows on the next frame";
 }
 
 } // namespace
