@@ -42,8 +42,13 @@ constexpr std::string_view kEyeSqueezedL = "Faces/eye_laugh";
 constexpr std::string_view kEyeSqueezedR = "Faces/eye_laugh_right";
 constexpr float kBlinkSeconds = 0.16F;
 
+// The faces' ambient motion (resting, smiling, winking) moves a few pixels a second: it looks
+// the same posed ten times a second, and a screen of faces then changes only on those frames.
+// Reactions and the laugh stay smooth.
+constexpr float kAmbientRate = 10;
+
 // What an expression shows from its first frame; blinkAt > 0 shuts the open eyes for a moment
-// at that time of each loop.
+// at that time of each loop; rate is how many poses a second it takes (0: every frame).
 struct Look {
     int expression;
     std::string_view eyeL;
@@ -54,16 +59,17 @@ struct Look {
     float length;
     bool loop;
     float blinkAt;
+    float rate;
 };
 constexpr std::array<Look, 8> kLooks{{
-    {1, kEye, kEye, false, false, "Faces/mouth_1", 3.6F, true, 3.2F},
-    {2, kEye, kEye, false, true, "Faces/mouth_2", 4.2F, true, 2.7F},
-    {3, kEyeHappy, kEyeHappy, false, true, "Faces/mouth_3", 1.2F, true, 0},
-    {4, kEye, kEyeWink, false, true, "Faces/mouth_4", 3.0F, true, 0},
-    {11, kEye, kEyeSqueezedR, true, false, "Faces/mouth_11", 1.0F, false, 0},
-    {12, kEyeHappy, kEyeHappy, false, true, "Faces/mouth_12", 0.5F, true, 0},
-    {13, kEye, kEye, true, false, "Faces/mouth_13", 1.0F, false, 0},
-    {21, kEyeSqueezedL, kEyeSqueezedR, false, true, "Faces/mouth_21", 0.64F, true, 0},
+    {1, kEye, kEye, false, false, "Faces/mouth_1", 3.6F, true, 3.2F, kAmbientRate},
+    {2, kEye, kEye, false, true, "Faces/mouth_2", 4.2F, true, 2.7F, kAmbientRate},
+    {3, kEyeHappy, kEyeHappy, false, true, "Faces/mouth_3", 1.2F, true, 0, kAmbientRate},
+    {4, kEye, kEyeWink, false, true, "Faces/mouth_4", 3.0F, true, 0, kAmbientRate},
+    {11, kEye, kEyeSqueezedR, true, false, "Faces/mouth_11", 1.0F, false, 0, 0},
+    {12, kEyeHappy, kEyeHappy, false, true, "Faces/mouth_12", 0.5F, true, 0, 0},
+    {13, kEye, kEye, true, false, "Faces/mouth_13", 1.0F, false, 0, 0},
+    {21, kEyeSqueezedL, kEyeSqueezedR, false, true, "Faces/mouth_21", 0.64F, true, 0, 0},
 }};
 
 AnimationKey At(float time) {
@@ -185,6 +191,7 @@ void AddMotion(engine::AnimationClip& clip, const Motion& motion) {
 engine::AnimationClip Clip(const Look& look, const Motion& motion) {
     engine::AnimationClip clip;
     clip.loop = look.loop;
+    clip.sampleRate = look.rate;
     AddEye(clip, look, look.eyeL, true);
     AddEye(clip, look, look.eyeR, false);
     for (const char* brow : {"BrowL", "BrowR"}) {

@@ -99,9 +99,14 @@ void Animator::SetInteger(const std::string& name, int value) {
     int& stored = m_parameters[name];
     if (name == m_def.stateParameter && stored != value) {
         m_time = 0;
-        m_stateChanged = true;
+        m_poseDue = true;
     }
     stored = value;
+}
+
+void Animator::SetSpeed(float speed) {
+    m_poseDue = m_poseDue || speed != m_speed;
+    m_speed = speed;
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -142,7 +147,7 @@ void Animator::OnStep() {
     m_time += GetWorld().Time().delta * m_speed;
     const auto found = m_def.states.find(GetInteger(m_def.stateParameter));
     const float rate = found == m_def.states.end() ? 0 : found->second.sampleRate;
-    const bool changed = std::exchange(m_stateChanged, false);
+    const bool changed = std::exchange(m_poseDue, false);
     if (OnStepOfRate(rate) || changed) {
         Apply();
     }

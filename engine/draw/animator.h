@@ -84,8 +84,8 @@ public:
     void SetInteger(const std::string& name, int value);
     /// The parameter's value; 0 when never set.
     int GetInteger(const std::string& name) const;
-    /// Playback speed; 0 holds the current pose.
-    void SetSpeed(float speed) { m_speed = speed; }
+    /// Playback speed; 0 holds the current pose (a sampled clip shows it on the next frame).
+    void SetSpeed(float speed);
     float Speed() const { return m_speed; }
     /// Seconds into the current clip.
     float ClipTime() const { return m_time; }
@@ -118,9 +118,10 @@ private:
     std::map<std::string, int, std::less<>> m_parameters;
     float m_speed;
     float m_time = 0;
-    /// The shared clock's step at the last pose, and whether a state change awaits its pose.
+    /// The shared clock's step at the last pose, and whether a change of state or speed awaits
+    /// its pose.
     long long m_lastStep = -1;
-    bool m_stateChanged = false;
+    bool m_poseDue = false;
     /// The animator's own object first, then every child any clip names.
     std::vector<Target> m_targets;
 };

@@ -1,6 +1,6 @@
 // The window is drawn only when the menu changed: a still menu (its faces held) draws once,
 // moving faces and a panel fading in draw the frames that change and then stop, and a forced
-// redraw draws one frame.
+// redraw draws one frame. Living faces draw only on the steps of their shared pose clock.
 
 #include "MenuFixture.h"
 
@@ -73,6 +73,19 @@ TEST_F(RedrawTest, MovingFacesDrawTheFramesTheyChangeAgain) {
     const long long held = Drawn();
     driver->Frames(120);
     EXPECT_EQ(Drawn(), held);
+}
+
+// The faces' ambient motion poses ten times a second on a clock they share: a menu of living
+// faces draws about ten frames a second, not sixty, however their starts are spread.
+TEST_F(RedrawTest, LivingFacesDrawOnlyOnTheirSharedSteps) {
+    StartLaterRun();
+    driver->Seconds(6.5); // every face has begun
+    Draw();
+    driver->Frames(1);
+    const long long begun = Drawn();
+    driver->Seconds(3.0);
+    EXPECT_GT(Drawn(), begun + 10) << "the faces still move";
+    EXPECT_LE(Drawn(), begun + 31);
 }
 
 TEST_F(RedrawTest, APanelFadingInDrawsEachFrameOfItsFadeThenStops) {

@@ -211,5 +211,18 @@ TEST_F(SampledAnimatorTest, AStateChangePosesAtOnceAndRateZeroPosesEveryFrame) {
     EXPECT_FLOAT_EQ(early.LocalPosition().y, -30) << "the new state shows on the next frame";
 }
 
+TEST_F(SampledAnimatorTest, AHoldShowsThePoseOfItsMomentOnTheNextFrame) {
+    Animator& a = Add(early, 2);
+    world.Advance(0.2, 1.0F / 60); // one step at the start, the next at 0.5 s
+    const float stepped = early.LocalPosition().y;
+    a.SetSpeed(0);
+    world.Frame(1.0F / 60);
+    const float held = early.LocalPosition().y;
+    EXPECT_GT(held, stepped);
+    EXPECT_NEAR(held, 12, 1.5); // where the clip was at 0.2 s
+    world.Advance(1, 1.0F / 60);
+    EXPECT_EQ(early.LocalPosition().y, held);
+}
+
 } // namespace
 } // namespace engine
