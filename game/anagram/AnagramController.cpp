@@ -38,9 +38,9 @@ struct Reading {
     bool narration = true;
 };
 
-Reading ReadSettings() {
+Reading ReadSettings(const engine::Component& asker) {
     Reading reading;
-    if (HelperData* store = HelperData::data.Get()) {
+    if (HelperData* store = HelperData::Require(asker)) {
         store->Load();
         reading = {store->strLanguage.value_or(""), store->boolCapsOn, store->floatSpeed,
                    store->boolNarration};
@@ -89,7 +89,7 @@ void AnagramController::Reset() {
 
 engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
     Reset();
-    const Reading settings = ReadSettings();
+    const Reading settings = ReadSettings(*this);
     strNowLanguage = settings.language;
     const std::string_view name =
         Constants::ObjName(strNowLanguage)[static_cast<std::size_t>(intNowSelected)];
@@ -130,7 +130,7 @@ engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
 void AnagramController::LetterSaved(const EventPayload& v) {
     intLetterSavedID = v.Int(0).value_or(0);
     ++intCorrectLetters;
-    if (ReadSettings().narration) {
+    if (ReadSettings(*this).narration) {
         PlayLetter();
         return;
     }
@@ -155,7 +155,7 @@ engine::Sequence AnagramController::playLetterC() {
 }
 
 engine::Sequence AnagramController::playLettersAndWord() {
-    const Reading settings = ReadSettings();
+    const Reading settings = ReadSettings(*this);
     const int k = intNowPlayedLetter;
     intNowPlayedLetter = k + 1;
     PlayClip(LetterPath(k));

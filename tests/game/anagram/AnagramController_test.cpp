@@ -1,5 +1,6 @@
 #include "AnagramFixture.h"
 #include "LayoutRules.h"
+#include "tests/game/MissingStore.h"
 
 #include "game/anagram/AnagramScene.h"
 
@@ -477,6 +478,31 @@ TEST(AnagramShortScene, ANameLongerThanThePiecesIsCutToThemAndCanBeCompleted) {
         EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, slot}});
     }
     EXPECT_EQ(trace.Of("event", "AnagramCompleted").size(), 1U);
+}
+
+// A stage in a scene built without the store reads the game's defaults (capitals, narration
+// on) and says which service is missing, once for all the times it reads the settings.
+TEST(AnagramWithoutStore, SpellsWithTheDefaultsAndSaysOnceThatTheStoreIsMissing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.boolCapsOn = false;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        w.CreateObject("Constants").AddComponent<Constants>();
+        w.CreateObject("EventManager").AddComponent<EventManager>();
+        game::AddAnagramStage(w, w.CreateObject("GOAnagramPanel"));
+    });
+    driver.Start("Bare");
+    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, 5}});
+    driver.Seconds(1);
+    auto* stage = driver.world.FindActive<AnagramController>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->strGameWord, "MARS");
+    EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, 0}});
+    driver.Seconds(1);
+    EXPECT_EQ(log.Count(MissingStoreLine("GOAnagramPanel")), 1);
 }
 
 } // namespace

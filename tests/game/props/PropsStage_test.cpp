@@ -1,3 +1,4 @@
+#include "MissingStore.h"
 #include "StageFixture.h"
 
 #include "game/props/PropController.h"
@@ -511,6 +512,28 @@ TEST(PropTemplate, KeepsTheDefaultPushesWithItsTunedMassAndDrag) {
     EXPECT_EQ(drift.maxForce, 9000);
     EXPECT_GT(drift.mass, 0);
     EXPECT_GT(drift.drag, 0);
+}
+
+// --- without the settings store ---------------------------------------------------------------
+
+// A scene built without the store cannot know the body: it says which service is missing, once,
+// and releases no props onto a body it does not know.
+TEST(PropsWithoutStore, SaysOnceThatTheStoreIsMissingAndReleasesNothing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intLevels = 3;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    engine::PhysicsStage physics(driver.world);
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        engine::SceneObject& panel = w.CreateObject("GOPropsPanel");
+        game::props::BuildPropsScene(panel, nullptr);
+    });
+    driver.Start("Bare");
+    driver.Seconds(20);
+    EXPECT_EQ(log.Count(MissingStoreLine("GOPropsPanel")), 1);
+    EXPECT_TRUE(driver.world.FindAllActive<PropController>().empty());
 }
 
 } // namespace

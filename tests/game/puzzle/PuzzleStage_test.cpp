@@ -1,8 +1,10 @@
 #include "LayoutRules.h"
+#include "MissingStore.h"
 #include "StageFixture.h"
 
 #include "game/puzzle/PuzzleController.h"
 #include "game/puzzle/PuzzlePiece.h"
+#include "game/puzzle/PuzzleScene.h"
 
 #include "engine/draw/image.h"
 #include "engine/draw/particle_emitter.h"
@@ -369,6 +371,28 @@ TEST_F(PuzzleTest, PiecesStartClearOfTheSlotsAndEverythingIsWithinReach) {
             ExpectFitForSmallHands(path, TapRect(driver.Object(drawn)));
         }
     }
+}
+
+// --- without the settings store ---------------------------------------------------------------
+
+// A scene built without the store cannot know the body: it says which service is missing, once,
+// and leaves the pieces as the scene made them.
+TEST(PuzzleWithoutStore, SaysOnceThatTheStoreIsMissingAndCutsNothing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intLevels = 3;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path(), Content::Cooked);
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        engine::SceneObject& panel = w.CreateObject("GOPuzzlePanel");
+        game::puzzle::BuildPuzzleScene(w, panel, {{960, 540, 0}, {520, 520}});
+    });
+    driver.Start("Bare");
+    driver.Frames(10);
+    EXPECT_EQ(log.Count(MissingStoreLine("GOPuzzlePanel")), 1);
+    const auto& controller = *driver.Object("GOPuzzlePanel").GetComponent<PuzzleController>();
+    EXPECT_EQ(controller.texture, nullptr);
 }
 
 } // namespace
