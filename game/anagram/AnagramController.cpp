@@ -102,6 +102,7 @@ engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
                          strGameWord + "\" needs " + std::to_string(charGameLetters.size()) + ".");
         charGameLetters.resize(pairs);
     }
+    CentreSlots();
     for (int i = 0; i < LetterCount(); ++i) {
         const std::string& letter = charGameLetters[static_cast<std::size_t>(i)];
         Letter& tile = *Letters[static_cast<std::size_t>(i)];
@@ -181,6 +182,25 @@ engine::Sequence AnagramController::playWord() {
         co_await engine::WaitSeconds(kRippleSeconds);
     }
     co_await engine::WaitUntil(Silent());
+}
+
+void AnagramController::CentreSlots() {
+    if (m_slotHomes.empty()) {
+        for (const auto& slot : Slots) {
+            m_slotHomes.push_back(slot ? slot->Object().LocalPosition() : engine::Vec3{});
+        }
+    }
+    const std::size_t used = charGameLetters.size();
+    if (used == 0 || used > m_slotHomes.size()) {
+        return;
+    }
+    // Half the stretch of row the name leaves free, so the gap is the same on both sides.
+    const engine::Vec3 shift = (m_slotHomes.back() - m_slotHomes[used - 1]) * 0.5F;
+    for (std::size_t i = 0; i < Slots.size(); ++i) {
+        if (Slots[i]) {
+            Slots[i]->Object().SetLocalPosition(m_slotHomes[i] + shift);
+        }
+    }
 }
 
 void AnagramController::PunchAimateLetter(engine::SceneObject& GOLetter) {

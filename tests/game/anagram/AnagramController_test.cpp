@@ -186,6 +186,27 @@ TEST_P(Names, TakeOnePairPerLetter) {
     }
 }
 
+// However long the name, its slots keep the row's spacing and sit in its middle, under the
+// body's anagram spot; every tile still reaches its slot.
+TEST_P(Names, SitInTheMiddleOfTheRowUnderTheBodyAndCanBeCompleted) {
+    const NameCase& c = GetParam();
+    ReachAnagram(c.body, {.language = c.language, .caps = c.caps, .narration = false});
+    const std::size_t n = c.letters.size();
+    const auto x = [this](std::size_t i) { return Slot(i).Object().WorldPosition().x; };
+    const float spot = driver.Object("transformPlanetSpotForAnagram").WorldPosition().x;
+    EXPECT_NEAR((x(0) + x(n - 1)) / 2, spot, 0.5F);
+    const float pitch = game::AnagramColumnX(1) - game::AnagramColumnX(0);
+    for (std::size_t i = 1; i < n; ++i) {
+        EXPECT_NEAR(x(i) - x(i - 1), pitch, 0.01F) << i;
+        EXPECT_EQ(Slot(i).Object().WorldPosition().y, game::kSlotRowY) << i;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Place(i, i);
+    }
+    driver.Seconds(1);
+    EXPECT_EQ(trace.Of("event", "AnagramCompleted").size(), 1U);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Anagram, Names,
     ::testing::Values(
