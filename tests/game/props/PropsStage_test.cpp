@@ -506,6 +506,31 @@ TEST_F(PropPictures, EachPropShowsTheItemPictureItDrew) {
     }
 }
 
+// A prop is released inside a frame and draws its item at its own first frame, the next one:
+// in between it must not be drawn as a bare white square.
+TEST_F(PropPictures, NoPropIsEverDrawnWithoutItsPicture) {
+    Visit(2);
+    const double start = StartProps();
+    int checked = 0;
+    while (driver.world.Time().now < start + 12) {
+        driver.Frames(1);
+        for (PropController* prop : driver.world.FindAllActive<PropController>()) {
+            const auto& image = *prop->Object().FindChild("Item")->GetComponent<engine::Image>();
+            const bool drawn = image.IsEnabled() && image.GetColor().a > 0;
+            EXPECT_FALSE(drawn && !image.GetSprite().texture)
+                << prop->Object().Name() << " at " << driver.world.Time().now - start << " s";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(driver.world.FindAllActive<PropController>().size(), 7U);
+    for (PropController* prop : driver.world.FindAllActive<PropController>()) {
+        EXPECT_EQ(prop->Object().FindChild("Item")->GetComponent<engine::Image>()->GetColor().a,
+                  1.0F)
+            << prop->Object().Name();
+    }
+}
+
 TEST(PropTemplate, KeepsTheDefaultPushesWithItsTunedMassAndDrag) {
     const game::props::Drift drift = game::props::TemplateDrift();
     EXPECT_EQ(drift.minForce, 4000);
