@@ -25,7 +25,9 @@ namespace menu {
 using namespace engine::kit;
 namespace {
 
-constexpr std::string_view kBodySheet = "Planets/planets2048";
+// The bodies at the size the menu draws them (a 2048 sheet would cost a tenth of a second and
+// 16 MiB at start-up for 200-pixel buttons).
+constexpr std::string_view kBodySheet = "Planets/menubodies";
 
 // The body buttons, by body number 1 to 12, named after their bodies in English.
 constexpr std::array<std::string_view, 12> kBodyNames{"Sun",     "Mercury", "Venus",  "Earth",

@@ -88,6 +88,27 @@ void MixChunkDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
 
+Mix_Chunk* AudioClip::Chunk() const {
+    if (!m_decoded) {
+        std::call_once(m_once, [this] { Decode(); });
+    }
+    return m_chunk.get();
+}
+
+// Runs once, on whichever thread needs the samples first; touches only this clip.
+void AudioClip::Decode() const {
+    if (!m_encoded.empty()) {
+        SDL_RWops* stream =
+            SDL_RWFromConstMem(m_encoded.data(), static_cast<int>(m_encoded.size()));
+        m_chunk.reset(Mix_LoadWAV_RW(stream, 1));
+        if (!m_chunk) {
+            m_error = Mix_GetError();
+        }
+        std::vector<unsigned char>().swap(m_encoded);
+    }
+    m_decoded = true;
+}
+
 std::optional<double> ProbeClipSeconds(std::span<const unsigned char> bytes) {
     if (HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE")) {
         return WavSeconds(bytes);

@@ -1,10 +1,13 @@
 #pragma once
 // Audio clips: decoded sounds loaded by resource path (WAV or OGG), shared by every source.
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -16,24 +19,44 @@ struct MixChunkDeleter {
 };
 using MixChunkPtr = std::unique_ptr<Mix_Chunk, MixChunkDeleter>;
 
-/// One decoded sound. Made by AudioSystem::Load; without an audio device it holds only its
-/// length, which is all a silent run needs.
+/// One sound. Made by AudioSystem::Load; without an audio device it holds only its length,
+/// which is all a silent run needs. With a device it holds the encoded file until its samples
+/// are first needed: the audio system decodes waiting clips on a worker thread after the first
+/// frame, and a clip played before that is decoded then, on the spot. Either way it is
+/// decoded once (the other caller waits for it).
 class AudioClip {
 public:
+    /// A clip whose samples are ready (or that has none, running silent).
     AudioClip(std::string path, double seconds, MixChunkPtr chunk)
-        : m_path(std::move(path)), m_seconds(seconds), m_chunk(std::move(chunk)) {}
+        : m_path(std::move(path)), m_seconds(seconds), m_chunk(std::move(chunk)) {
+        m_decoded = true;
+    }
+    /// A clip decoded from its encoded file when first needed.
+    AudioClip(std::string path, double seconds, std::vector<unsigned char> encoded)
+        : m_path(std::move(path)), m_seconds(seconds), m_encoded(std::move(encoded)) {}
 
     /// The resource path the clip was loaded by.
     const std::string& Path() const { return m_path; }
     /// Length in seconds.
     double Seconds() const { return m_seconds; }
-    /// The mixer's copy of the samples, or nullptr when running silent.
-    Mix_Chunk* Chunk() const { return m_chunk.get(); }
+    /// The mixer's copy of the samples, decoded now if it was not yet; nullptr when running
+    /// silent or when the samples cannot be decoded (see DecodeError).
+    Mix_Chunk* Chunk() const;
+    /// True once the samples were decoded (or found undecodable). Any thread.
+    bool Decoded() const { return m_decoded; }
+    /// Why decoding failed, empty when it did not (read on the frame-loop thread only).
+    const std::string& DecodeError() const { return m_error; }
 
 private:
+    void Decode() const;
+
     std::string m_path;
     double m_seconds;
-    MixChunkPtr m_chunk;
+    mutable std::once_flag m_once;
+    mutable std::vector<unsigned char> m_encoded;
+    mutable MixChunkPtr m_chunk;
+    mutable std::string m_error;
+    mutable std::atomic<bool> m_decoded = false;
 };
 
 /// The length of an encoded WAV (PCM or float) or Ogg (Vorbis or Opus) file in seconds, read

@@ -21,19 +21,13 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// The chunk's length from the format the mixer converted it to.
-double ChunkSeconds(const Mix_Chunk& chunk) {
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0) {
-        return 0;
-    }
-    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8 * channels;
-    return frameBytes > 0 ? static_cast<double>(chunk.alen) / frameBytes / frequency : 0;
-}
-
 } // namespace
+
+void AudioSystem::ReportUndecodable(const AudioClip& clip) {
+    if (m_reported.insert(clip.Path()).second) {
+        LogError("Cannot decode the audio clip " + clip.Path() + ": " + clip.DecodeError());
+    }
+}
 
 AudioSystem::AudioSystem(World& world, AudioOutput wanted)
     : m_world(world), m_channels(kNarrationChannels + kEffectChannels) {
@@ -45,7 +39,11 @@ AudioSystem::AudioSystem(World& world, AudioOutput wanted)
 
 AudioSystem::~AudioSystem() {
     m_world.GetServices().Withdraw(*this);
+    m_worker = {}; // stops after the clip in hand, before the mixer closes
     if (!m_device) {
+        if (m_subsystem) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         return;
     }
     Mix_HaltChannel(-1);
@@ -65,11 +63,13 @@ void AudioSystem::OpenDevice() {
         LogInfo(std::string("No audio device (") + SDL_GetError() + "); running silent.");
         return;
     }
+    m_subsystem = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioBufferFrames) != 0) {
+        // The subsystem stays up until the system goes: quitting it right after a failed open
+        // waits on the audio back end for a tenth of a second at start-up.
         LogInfo(std::string("No audio device (") + Mix_GetError() + "); running silent.");
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(kNarrationChannels + kEffectChannels);
@@ -96,22 +96,51 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
     if (!bytes) {
         return nullptr;
     }
-    if (!m_device) {
-        auto seconds = ProbeClipSeconds(*bytes);
-        if (!seconds) {
-            LogError("Cannot read the audio clip " + std::string(path));
-            return nullptr;
-        }
-        return std::make_shared<const AudioClip>(std::string(path), *seconds, nullptr);
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    MixChunkPtr chunk(Mix_LoadWAV_RW(stream, 1));
-    if (!chunk) {
-        LogError("Cannot decode the audio clip " + std::string(path) + ": " + Mix_GetError());
+    auto seconds = ProbeClipSeconds(*bytes);
+    if (!seconds) {
+        LogError("Cannot read the audio clip " + std::string(path));
         return nullptr;
     }
-    const double seconds = ChunkSeconds(*chunk);
-    return std::make_shared<const AudioClip>(std::string(path), seconds, std::move(chunk));
+    if (!m_device) {
+        return std::make_shared<const AudioClip>(std::string(path), *seconds, nullptr);
+    }
+    return std::make_shared<const AudioClip>(std::string(path), *seconds, std::move(*bytes));
+}
+
+void AudioSystem::DecodeInBackground() {
+    if (!m_device || DecodingInBackground()) {
+        return;
+    }
+    std::vector<std::shared_ptr<const AudioClip>> waiting;
+    for (const auto& [key, clip] : m_cache) {
+        if (clip && !clip->Decoded()) {
+            waiting.push_back(clip);
+        }
+    }
+    if (waiting.empty()) {
+        return;
+    }
+    m_workerDone = std::make_shared<std::atomic<bool>>(false);
+    m_worker = std::jthread(
+        [clips = std::move(waiting), done = m_workerDone](const std::stop_token& stop) {
+            for (const auto& clip : clips) {
+                if (stop.stop_requested()) {
+                    break;
+                }
+                clip->Chunk();
+            }
+            *done = true;
+        });
+}
+
+void AudioSystem::FinishBackgroundDecoding() {
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+bool AudioSystem::DecodingInBackground() const {
+    return m_workerDone && !*m_workerDone;
 }
 
 int AudioSystem::ReserveChannel() {
@@ -154,9 +183,13 @@ Voice AudioSystem::Start(const AudioClip& clip, float volume, int channel) {
     Channel& state = m_channels[static_cast<std::size_t>(channel)];
     state.serial = m_nextSerial++;
     state.endsAt = Now() + clip.Seconds();
-    if (m_device && clip.Chunk()) {
-        Mix_Volume(channel, MixVolume(volume));
-        Mix_PlayChannel(channel, clip.Chunk(), 0);
+    if (m_device) {
+        if (Mix_Chunk* chunk = clip.Chunk()) {
+            Mix_Volume(channel, MixVolume(volume));
+            Mix_PlayChannel(channel, chunk, 0);
+        } else {
+            ReportUndecodable(clip);
+        }
     }
     Trace("sound", clip.Path());
     return {channel, state.serial};

@@ -14,14 +14,21 @@
 //   Headless frames run faster than real time, and waits stay in step with them.
 // Polling: whether a voice still sounds is asked from the frame loop (Mix_Playing); no mixer
 //   callback is used, so no game code ever runs on the audio thread.
+// Decoding: Load reads the file and its length from the headers; the samples are decoded later
+//   (AudioClip), for the clips loaded so far on one worker thread once DecodeInBackground is
+//   called (the windowed runner does after the first frame, so the 35 effects never hold up
+//   the first picture), and for any clip played before that at the moment it starts. The
+//   worker touches only the clips it was handed and the mixer's decoder, never the world.
 
 #include "engine/audio/audio_clip.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -81,6 +88,15 @@ public:
     /// Gives a channel from ReserveChannel back.
     void ReleaseChannel(int channel);
 
+    /// Decodes every clip loaded so far and not yet decoded on a worker thread; a clip started
+    /// meanwhile is decoded at once by Start (or waited for, when the worker has it in hand).
+    /// Does nothing without a device or when a worker already runs.
+    void DecodeInBackground();
+    /// True while the worker of DecodeInBackground is still decoding.
+    bool DecodingInBackground() const;
+    /// Waits until the worker of DecodeInBackground is through.
+    void FinishBackgroundDecoding();
+
     /// Starts clip at volume (0 to 1) on channel, or on a free effect channel for -1. Returns
     /// an empty voice when no effect channel is free. Traces "sound <path>" for each start.
     Voice Start(const AudioClip& clip, float volume, int channel = -1);
@@ -102,12 +118,17 @@ private:
     bool ChannelBusy(int channel) const;
     std::shared_ptr<const AudioClip> Decode(std::string_view path);
     double Now() const;
+    void ReportUndecodable(const AudioClip& clip);
 
     World& m_world;
+    bool m_subsystem = false; // SDL's audio part, kept up after a failed open
     bool m_device = false;
     std::vector<Channel> m_channels;
     std::uint64_t m_nextSerial = 1;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_cache;
+    std::set<std::string, std::less<>> m_reported; // undecodable clips already logged
+    std::shared_ptr<std::atomic<bool>> m_workerDone;
+    std::jthread m_worker; // last: joined before the rest goes
 };
 
 } // namespace engine

@@ -22,6 +22,17 @@ struct Upload {
     std::uint64_t version = 0;
 };
 
+// One quad as the drawables asked for it; a frame is the list of them in order.
+struct DrawCommand {
+    std::shared_ptr<Texture> texture;
+    std::uint64_t version = 0;
+    Rect source;
+    Quad quad;
+    Color color;
+
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
+};
+
 SDL_Color ToSdl(Color c) {
     auto channel = [](float v) {
         return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -40,14 +51,24 @@ struct Renderer::Impl : DrawContext {
     std::unordered_map<const Texture*, Upload> uploads;
     sdl::TexturePtr white; // tinted for untextured quads
     bool presented = false;
+    // The frame being recorded and the one on screen: a frame that records the same list as
+    // the one shown is neither drawn nor presented.
+    std::vector<DrawCommand> recording;
+    std::vector<DrawCommand> shown;
+    bool forceRedraw = true;
+    long long framesDrawn = 0;
 
     SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
     SDL_Texture* White();
     void DrawQuad(const std::shared_ptr<Texture>& texture, Rect source, const Quad& quad,
                   Color color) override;
+    void Replay(const DrawCommand& command);
     Rect VisibleArea() const override { return view.VisibleArea(); }
     void DrawObject(const SceneObject& object, float alpha);
+    void Record(World& world);
+    void ReplayAll();
     void DrawAll(World& world);
+    bool RedrawIfChanged(World& world);
     void DropStaleUploads();
     bool SaveTarget(const std::filesystem::path& file, World& world);
 };
@@ -71,6 +92,7 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
         upload.version = texture->Version();
         SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
                           texture->Width() * static_cast<int>(sizeof(Pixel)));
+        texture->Uploaded();
     }
     return upload.texture.get();
 }
@@ -80,6 +102,13 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
 // possibly mirrored rectangle anyway.
 void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect source,
                               const Quad& quad, Color color) {
+    recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
+}
+
+void Renderer::Impl::Replay(const DrawCommand& command) {
+    const auto& texture = command.texture;
+    const Rect source = command.source;
+    const Quad& quad = command.quad;
     const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
     SDL_Texture* uploaded = textured ? Uploaded(texture) : White();
     if (!uploaded) {
@@ -110,7 +139,10 @@ void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect sour
     const double angle = std::atan2(along.y, along.x) * 180.0 / 3.14159265358979323846;
     // With y down, an unmirrored quad turns clockwise from "along" to "up".
     const bool mirrored = along.x * up.y - along.y * up.x > 0;
-    const SDL_Color tint = ToSdl(color);
+    const SDL_Color tint = ToSdl(command.color);
+    // Opaque pictures drawn opaque skip blending: the software renderer copies their rows.
+    const bool opaque = textured && tint.a == 255 && texture->Opaque();
+    SDL_SetTextureBlendMode(uploaded, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(uploaded, tint.a);
     SDL_RenderCopyExF(renderer.get(), uploaded, &pixels, &target, angle, nullptr,
@@ -162,12 +194,36 @@ void Renderer::Impl::DrawObject(const SceneObject& object, float alpha) {
     }
 }
 
-void Renderer::Impl::DrawAll(World& world) {
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
+void Renderer::Impl::Record(World& world) {
+    recording.clear();
     for (SceneObject* root : world.Roots()) {
         DrawObject(*root, 1.0f);
     }
+}
+
+void Renderer::Impl::ReplayAll() {
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    for (const DrawCommand& command : recording) {
+        Replay(command);
+    }
+}
+
+void Renderer::Impl::DrawAll(World& world) {
+    Record(world);
+    ReplayAll();
+}
+
+bool Renderer::Impl::RedrawIfChanged(World& world) {
+    Record(world);
+    if (!forceRedraw && recording == shown) {
+        return false;
+    }
+    forceRedraw = false;
+    ReplayAll();
+    std::swap(recording, shown);
+    ++framesDrawn;
+    return true;
 }
 
 void Renderer::Impl::DropStaleUploads() {
@@ -245,9 +301,31 @@ void Renderer::Run(World& world, float) {
     if (!m_impl->window) {
         return;
     }
-    DrawWorld(world);
-    SDL_RenderPresent(m_impl->renderer.get());
-    m_impl->presented = true;
+    m_impl->canvasSize = world.ScreenSize();
+    const bool drew = m_impl->RedrawIfChanged(world);
+    m_impl->DropStaleUploads();
+    if (drew) {
+        SDL_RenderPresent(m_impl->renderer.get());
+        m_impl->presented = true;
+    }
+}
+
+bool Renderer::DrawIfChanged(World& world) {
+    m_impl->canvasSize = world.ScreenSize();
+    if (!m_impl->window) {
+        m_impl->view = CanvasView::Fit(m_impl->canvasSize, m_impl->canvasSize);
+    }
+    const bool drew = m_impl->RedrawIfChanged(world);
+    m_impl->DropStaleUploads();
+    return drew;
+}
+
+void Renderer::ForceRedraw() {
+    m_impl->forceRedraw = true;
+}
+
+long long Renderer::FramesDrawn() const {
+    return m_impl->framesDrawn;
 }
 
 void Renderer::DrawWorld(World& world) {
@@ -275,6 +353,7 @@ bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
 }
 
 void Renderer::UpdateOutputSize() {
+    m_impl->forceRedraw = true;
     if (!m_impl->window) {
         return;
     }

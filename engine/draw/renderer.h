@@ -8,6 +8,12 @@
 // In memory (headless), the renderer is SDL's software renderer on a canvas-sized surface and
 // draws only when asked (a screenshot), so headless runs stay fast. Screenshots are always the
 // canvas (the world's screen size), whatever the window's size.
+//
+// A window is drawn only when the frame changed: each frame the drawables' quads are recorded
+// (texture and its version, source, corners, colour) and compared with the list on screen. A
+// frame that records the same list is neither drawn nor presented, so a still scene costs
+// only its components' steps; whatever moves, fades, animates or changes a text changes the
+// list. Window events (expose, resize, focus) force the next frame to draw.
 
 #include "engine/draw/canvas_view.h"
 #include "engine/scene/world.h"
@@ -29,8 +35,16 @@ public:
     static std::unique_ptr<Renderer> Offscreen(Vec2 canvasSize = kDefaultCanvas);
     ~Renderer() override;
 
-    /// Draws and presents the frame (windowed); does nothing in memory.
+    /// Draws and presents the frame when it changed (windowed); does nothing in memory.
     void Run(World& world, float dt) override;
+    /// Draws the frame into the output when it differs from the last one drawn (or a redraw
+    /// was forced), without presenting; true when it drew.
+    bool DrawIfChanged(World& world);
+    /// Makes the next frame draw even if nothing in it changed (the window was exposed,
+    /// resized or focused).
+    void ForceRedraw();
+    /// Frames drawn by Run or DrawIfChanged so far.
+    long long FramesDrawn() const;
     /// Draws the world into the output now, without presenting.
     void DrawWorld(World& world);
     /// Writes the canvas as drawn now to a PNG file; false (and a log line) on failure.

@@ -5,14 +5,23 @@
 // rectangles; a block's pixels are listed row by row from its bottom row, left to right. The
 // renderer uploads a texture when it is first drawn and again after its pixels change, so
 // textures can be made, read and written with no display at all.
+//
+// Loading and memory. A PNG's size is read from its header at once and its pixels are decoded
+// on a worker thread, so the builders of a scene go on (and the window opens) while pictures
+// decode; the first use of the pixels waits for them. Decoders never touch video or GL: the
+// renderer makes its textures on the main thread. Once uploaded, a loaded picture that was
+// never written gives up its copy in memory, unless marked readable; reading its pixels later
+// decodes the file again, once, and keeps the copy from then on.
 
 #include "engine/scene/color.h"
 #include "engine/scene/math.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -22,7 +31,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
 public:
     /// A transparent texture of the given size (negative sizes count as 0).
     static std::shared_ptr<Texture> Make(int width, int height);
-    /// Loads a PNG file; nullptr when it is missing or unreadable.
+    /// Loads a PNG file; nullptr when it is missing or its header is unreadable. Its pixels
+    /// may still be decoding (see above); a picture whose pixels then fail to decode reads as
+    /// transparent, with one log line.
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
 
     int Width() const { return m_width; }
@@ -38,20 +49,55 @@ public:
     void SetPixels(int x, int y, int width, int height, std::span<const Pixel> pixels);
 
     /// Rows from the top, as uploaded to the renderer.
-    std::span<const Pixel> TopDownRows() const { return m_pixels; }
+    std::span<const Pixel> TopDownRows() const { return Pixels(); }
     /// Counts changes; the renderer re-uploads when it differs from what it uploaded.
     std::uint64_t Version() const { return m_version; }
+    /// True when every pixel is fully opaque (a loaded background): drawn without blending.
+    /// Made and written textures count as not opaque.
+    bool Opaque() const;
+
+    /// Keeps the copy in memory after upload, for pictures read often.
+    void MarkReadable() { m_readable = true; }
+    bool Readable() const { return m_readable; }
+    /// Called by the renderer once the pixels are on the GPU: a loaded, unwritten picture that
+    /// is not readable lets its copy go.
+    void Uploaded() const;
+    /// True while the pixels are in memory (or decoding).
+    bool HoldsPixels() const { return m_pixels.count > 0 || m_decoding.valid(); }
 
     /// Use Make or LoadFile.
     Texture(int width, int height, std::vector<Pixel> topDownRows);
 
+    /// Rows of pixels and what keeps them: a vector, or the decoder's own picture (so a
+    /// decoded file is never copied).
+    struct PixelStore {
+        std::shared_ptr<void> owner;
+        Pixel* data = nullptr;
+        std::size_t count = 0;
+        std::span<Pixel> Span() const { return {data, count}; }
+    };
+    /// Pixels as a worker decoded them; no pixels when the file could not be decoded.
+    struct Decoded {
+        PixelStore pixels;
+        bool opaque = false;
+        std::string error;
+    };
+
 private:
+    std::span<const Pixel> Pixels() const;
+    std::span<Pixel> WritablePixels();
     std::size_t Index(int x, int y) const;
+    void Take(Decoded decoded) const;
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<Pixel> m_pixels; // rows from the top
+    // The copy in memory (rows from the top), filled from m_decoding or m_file when needed.
+    mutable PixelStore m_pixels;
+    mutable std::future<Decoded> m_decoding;
+    std::filesystem::path m_file; // the picture's file while its pixels are as loaded
     std::uint64_t m_version = 1;
+    mutable bool m_opaque = false;
+    bool m_readable = false;
 };
 
 } // namespace engine

@@ -52,6 +52,9 @@ const std::map<std::string, Option>& Options() {
         {"--data-dir",
          {"DIR", "keep the save file in DIR",
           [](RunOptions& o, const std::string& v) { return !v.empty() && (o.dataDir = v, true); }}},
+        {"--clean-exit",
+         {nullptr, "close sound, window and SDL before exiting (sanitizer and leak runs)",
+          [](RunOptions& o, const std::string&) { return o.cleanExit = true; }}},
         {"--content",
          {"DIR", "read cooked content from DIR",
           [](RunOptions& o, const std::string& v) {
@@ -64,8 +67,11 @@ const std::map<std::string, Option>& Options() {
          {nullptr, "start full screen (F11 toggles)",
           [](RunOptions& o, const std::string&) { return o.fullscreen = true; }}},
         {"--software",
-         {nullptr, "draw with the software renderer",
+         {nullptr, "draw with the software renderer (the default where OpenGL is software)",
           [](RunOptions& o, const std::string&) { return o.software = true; }}},
+        {"--gl",
+         {nullptr, "draw with OpenGL even where it only draws in software (Xvfb, llvmpipe)",
+          [](RunOptions& o, const std::string&) { return o.gl = true; }}},
         {"--screenshot",
          {"FILE.png", "write the last frame to FILE.png at exit",
           [](RunOptions& o, const std::string& v) {
@@ -83,8 +89,24 @@ const std::map<std::string, Option>& Options() {
 
 } // namespace
 
+bool CleanExitBuild() {
+#if defined(LO_CLEAN_EXIT) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer) ||                           \
+    __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
     RunOptions options;
+    options.cleanExit = CleanExitBuild();
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto found = Options().find(args[i]);
         if (found == Options().end()) {
@@ -102,6 +124,9 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
             return CommandLineError{"bad value for " + args[i - (option.valueName ? 1 : 0)] + ": " +
                                     value};
         }
+    }
+    if (options.software && options.gl) {
+        return CommandLineError{"--software and --gl exclude each other"};
     }
     return options;
 }

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+/// True when this build tears everything down at exit by default: built with LO_CLEAN_EXIT
+/// or with a sanitizer.
+bool CleanExitBuild();
+
 /// Everything the command line can set.
 struct RunOptions {
     bool headless = false;
@@ -21,10 +25,16 @@ struct RunOptions {
     std::optional<std::filesystem::path> contentDir;
     bool fullscreen = false;
     bool software = false;
+    /// The accelerated renderer even where OpenGL would only draw in software.
+    bool gl = false;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
     std::optional<std::string> scene;
     bool help = false;
+    /// Close the mixer, the renderer and SDL and return from the run; false ends the process
+    /// as soon as the run's last save is on disk. Runs from code (tests) return; the command
+    /// line starts from CleanExitBuild() and --clean-exit sets it.
+    bool cleanExit = true;
 };
 
 /// A command line that could not be read: the message to print before the usage.

@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -33,6 +34,15 @@ int Session::Finish() {
         return script->Failure()->exitCode;
     }
     return world.ExitCode();
+}
+
+void LeaveUnlessClean(const RunOptions& options, int code) {
+    if (options.cleanExit) {
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 void SetUpWorld(World& world, const RunOptions& options, const GameDefinition& game) {

@@ -36,6 +36,11 @@ struct Session {
     int Finish();
 };
 
+/// Ends the process with code at once, unless options ask for a clean exit: every save is on
+/// disk by now (settings are written when they change), and what is left (the mixer, the
+/// renderer, SDL, the scene) only gives memory back to a process that is ending anyway.
+void LeaveUnlessClean(const RunOptions& options, int code);
+
 /// Data folder, content root, the game's services and its scenes, before the first scene loads.
 void SetUpWorld(World& world, const RunOptions& options, const GameDefinition& game);
 

@@ -170,6 +170,12 @@ engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,
         if (!target) {
             co_return;
         }
+        // A close tapped while the pop-up was still growing leaves that grow running after the
+        // shrink has hidden the object, so it may be hidden at full size: it pops up from
+        // nothing all the same.
+        if (!target->ActiveSelf()) {
+            target->SetLocalScale(kShrunkScale);
+        }
         target->SetActive(true);
         GetWorld().Tweens().ScaleTo(*target, kPoppedScale, kPopUp);
         PlaySound(kSoundBlop);

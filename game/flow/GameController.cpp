@@ -208,6 +208,12 @@ engine::Sequence GameController::AnimateSizeAnim(bool boolMaximize,
         if (!target) {
             co_return;
         }
+        // Done pressed while it was still growing in leaves that grow running after the shrink
+        // has hidden it, so it may be hidden at full size: it grows in from nothing all the same.
+        // A button already shown only bounces (the win's grow).
+        if (!target->ActiveSelf()) {
+            target->SetLocalScale(kShrunkScale);
+        }
         target->SetActive(true);
         GetWorld().Tweens().ScaleTo(*target, kGrownScale, kGrow);
         PlaySound(kSoundBlop);

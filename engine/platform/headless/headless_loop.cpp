@@ -15,7 +15,9 @@ int RunHeadless(Session& session) {
         }
         session.world.Frame(kHeadlessFrame);
     }
-    return session.Finish();
+    const int code = session.Finish();
+    LeaveUnlessClean(session.options, code);
+    return code;
 }
 
 } // namespace engine

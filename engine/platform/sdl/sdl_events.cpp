@@ -78,6 +78,8 @@ WindowAction EventTranslator::Translate(const SDL_Event& event, const CanvasView
     case SDL_QUIT:
         return WindowAction::Quit;
     case SDL_WINDOWEVENT:
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
         return WindowAction::OutputChanged;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

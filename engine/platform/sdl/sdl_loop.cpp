@@ -1,8 +1,10 @@
 #include "engine/platform/sdl/sdl_loop.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/sdl/gl_probe.h"
 #include "engine/platform/sdl/sdl_events.h"
 #include "engine/platform/session.h"
 #include "engine/scene/log.h"
@@ -83,6 +85,23 @@ void PaceFrame(Uint64 frameStart, int targetFrameRate) {
     }
 }
 
+// --software, or a GL that would draw in software anyway: SDL's software renderer, presenting
+// through X11 shared memory rather than through an OpenGL texture (SDL's default for window
+// surfaces), so Mesa is never loaded.
+bool WantsSoftware(const RunOptions& options, SDL_Window* window) {
+    if (options.software) {
+        return true;
+    }
+    if (options.gl) {
+        return false;
+    }
+    if (auto reason = SoftwareOnlyGl(window)) {
+        LogInfo("OpenGL here draws in software: " + *reason + "; using the software renderer.");
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int RunWindowed(Session& session, const GameDefinition& game) {
@@ -99,7 +118,11 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         LogError(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
     }
-    session.renderer = Renderer::ForWindow(window.get(), session.options.software, true);
+    const bool software = WantsSoftware(session.options, window.get());
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    session.renderer = Renderer::ForWindow(window.get(), software, true);
     if (!session.renderer) {
         return 1;
     }
@@ -108,6 +131,7 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     EventTranslator translator;
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = kHeadlessFrame;
+    bool clipsQueued = false;
     while (!session.ReachedLimit()) {
         PumpEvents(session, window.get(), translator);
         session.BeforeFrame();
@@ -115,6 +139,13 @@ int RunWindowed(Session& session, const GameDefinition& game) {
             break;
         }
         session.world.Frame(dt);
+        if (!clipsQueued) {
+            // The first picture is up: the effects decode behind the frames from now on.
+            clipsQueued = true;
+            if (AudioSystem* audio = AudioSystem::Of(session.world)) {
+                audio->DecodeInBackground();
+            }
+        }
         PaceFrame(last, session.world.Time().targetFrameRate);
         const Uint64 now = SDL_GetPerformanceCounter();
         dt =
@@ -122,6 +153,7 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         last = now;
     }
     const int code = session.Finish();
+    LeaveUnlessClean(session.options, code);
     SetUrlOpening(false);
     session.world.SetDrawStage(nullptr);
     session.renderer.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The windowed back end: an SDL window (resizable, high-density aware, --fullscreen or F11) and
-// renderer (vsync; --software for SDL's software renderer). Frames take the measured time,
+// renderer (vsync; --software for SDL's software renderer, also chosen where OpenGL would only
+// draw in software, see gl_probe.h; --gl overrides). Frames take the measured time,
 // paced by vsync or, failing that, by sleeping up to the target frame rate. URLs really open
 // only here.
 

@@ -365,3 +365,67 @@ TEST(AudioWithoutSystem, ASourceSaysOnceThatTheWorldHasNoAudioSystem) {
 }
 
 } // namespace
+
+// --- decoding: in the background after the first frame, or on the spot when played first --------
+
+class AudioDecoding : public AudioTest {
+protected:
+    AudioOutput Output() const override { return AudioOutput::Device; }
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto unknownFormat = Wav(0.5);
+        unknownFormat[20] =
+            0x55; // an MPEG layer 3 format tag: the headers read, the samples do not
+        content.Write("Sounds/mpeg.wav", unknownFormat);
+        AudioTest::SetUp();
+        ASSERT_TRUE(audio->HasDevice());
+    }
+};
+
+TEST_F(AudioDecoding, LoadingReadsTheLengthAndLeavesTheSamplesForLater) {
+    const auto clip = audio->Load("Sounds/sparkle");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->Decoded());
+    EXPECT_NEAR(clip->Seconds(), 0.75, 1e-3);
+}
+
+TEST_F(AudioDecoding, AClipPlayedBeforeTheBackgroundDecodeIsDecodedThenAndSounds) {
+    const auto blop = audio->Load("Sounds/blop");
+    const auto sparkle = audio->Load("Sounds/sparkle");
+    AudioSource& bank = Source();
+    bank.PlayOneShot(sparkle, 0.3f);
+    EXPECT_TRUE(sparkle->Decoded());
+    EXPECT_NE(sparkle->Chunk(), nullptr);
+    EXPECT_TRUE(bank.IsPlaying());
+    EXPECT_FALSE(blop->Decoded()) << "only the clip asked for is decoded on the spot";
+    EXPECT_EQ(trace.Paths(), std::vector<std::string>{"Sounds/sparkle"});
+}
+
+TEST_F(AudioDecoding, TheBackgroundDecodesEveryClipLoadedAndOneAskedForMeanwhileStillSounds) {
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    for (const char* path : {"Sounds/blop", "Sounds/sparkle", "Sounds/long"}) {
+        clips.push_back(audio->Load(path));
+    }
+    audio->DecodeInBackground();
+    AudioSource& bank = Source();
+    bank.PlayOneShot(clips.back(), 0.4f);
+    EXPECT_TRUE(bank.IsPlaying());
+    world.Advance(0.5);
+    audio->FinishBackgroundDecoding();
+    EXPECT_FALSE(audio->DecodingInBackground());
+    for (const auto& clip : clips) {
+        EXPECT_TRUE(clip->Decoded()) << clip->Path();
+        EXPECT_NE(clip->Chunk(), nullptr) << clip->Path();
+    }
+}
+
+TEST_F(AudioDecoding, ASoundWhoseSamplesCannotBeDecodedPlaysNothingAndIsLoggedOnce) {
+    engine::LogCapture log;
+    const auto clip = audio->Load("Sounds/mpeg");
+    ASSERT_NE(clip, nullptr) << "its headers are sound";
+    AudioSource& bank = Source();
+    bank.PlayOneShot(clip);
+    bank.PlayOneShot(clip);
+    EXPECT_EQ(clip->Chunk(), nullptr);
+    EXPECT_EQ(log.CountContaining("Cannot decode the audio clip Sounds/mpeg"), 1);
+}

@@ -30,7 +30,7 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
         {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
         {{"--frames", "ten"}, "ten"},       {{"--frames", "0"}, "0"},
         {{"--seconds", "-1"}, "-1"},        {{"--seed", "1x"}, "1x"},
-        {{"--headless", "extra"}, "extra"},
+        {{"--headless", "extra"}, "extra"}, {{"--software", "--gl"}, "--gl"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseCommandLine(c.args);
@@ -38,6 +38,20 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
         EXPECT_NE(std::get<CommandLineError>(parsed).message.find(c.mentions), std::string::npos)
             << std::get<CommandLineError>(parsed).message;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommandLineTest, TheBinaryLeavesFastUnlessTheBuildOrTheFlagAsksForACleanExit) {
+    const auto plain = ParseCommandLine({});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(plain));
+    EXPECT_EQ(std::get<RunOptions>(plain).cleanExit, engine::CleanExitBuild());
+    const auto asked = ParseCommandLine({"--clean-exit"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(asked));
+    EXPECT_TRUE(std::get<RunOptions>(asked).cleanExit);
+    EXPECT_TRUE(RunOptions{}.cleanExit) << "runs made in code return to their caller";
 }
 
 } // namespace

@@ -32,6 +32,8 @@ struct ExplorerSettings {
     std::string language = "english";
     bool capitals = false;
     float speed = 0;
+    bool hints = true;
+    bool narration = true; // the anagram's switch; the explorer speaks whatever it holds
 };
 
 class ExplorerTest : public ::testing::Test {
@@ -57,6 +59,8 @@ protected:
         record.strLanguage = settings.language;
         record.boolCapsOn = settings.capitals;
         record.floatSpeed = settings.speed;
+        record.boolHint = settings.hints;
+        record.boolNarration = settings.narration;
         data.Write(record);
         driver.Start("Game");
     }

@@ -232,6 +232,11 @@ TEST_P(Spelling, SpellsAndSpeaksTheNameAsShown) {
     driver.Seconds(ClipSeconds(word) + 0.3 + 2 * kFrame);
     const Lines letters = Spelled(c.shown);
     EXPECT_EQ(ShownLetters(), letters);
+    for (const auto& slot : Explorer().Slots) {
+        if (slot->Object().ActiveSelf()) {
+            EXPECT_FLOAT_EQ(slot->txtHintLetter->GetColor().a, 1) << "whatever the hints";
+        }
+    }
     Lines expected = LetterClips(letters, c.suffix);
     expected.push_back(word);
     if (c.described) {
@@ -252,6 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{
             "ItalianNoDescription", {"italian", false, 0}, kMercury, "mercurio", "it", false},
         SpellingCase{"MoonInSmallLetters", {"english", false, 0}, kMoon, "moon", "", true},
+        SpellingCase{"HintsOff", {"english", false, 0, false}, kEarth, "earth", "", true},
+        SpellingCase{
+            "NarrationOffSpeaksAll", {"english", false, 0, true, false}, 5, "mars", "", true},
         SpellingCase{"SpanishAccent", {"spanish", false, 0}, 6, "júpiter", "es", false},
         SpellingCase{"FrenchCapitalAccent", {"french", true, 0}, 3, "VÉNUS", "fr", false},
         SpellingCase{"JapaneseOneSlot", {"japanese", false, 0}, kMoon, "月", "jp", false},
@@ -320,6 +328,30 @@ TEST_F(ExplorerTest, CloseShrinksTheBoxAndTheButtonAwayInAThirdOfASecond) {
     EXPECT_FALSE(e.GOTextBox->ActiveSelf());
     EXPECT_FALSE(e.GOButtonClose->ActiveSelf());
     EXPECT_EQ(e.GOTextBox->LocalScale(), (engine::Vec3{0, 0, 1}));
+}
+
+// A close tapped as the box begins to pop up: its grow outlasts the shrink, yet the next
+// pop-up grows from nothing again instead of showing the box at full size at once.
+TEST_F(ExplorerTest, AfterACloseDuringThePopUpTheNextPopUpGrowsFromNothing) {
+    Open();
+    PlanetInfoContoller& e = Explorer();
+    TapBody(kEarth);
+    ASSERT_TRUE(RunUntilHeard("Sounds/blop", 1).has_value());
+    driver.Frames(2);
+    TapClose();
+    driver.Seconds(1.5);
+    ASSERT_FALSE(e.GOTextBox->ActiveSelf());
+    TapBody(kEarth);
+    ASSERT_TRUE(RunUntilHeard("Sounds/blop", 1).has_value());
+    driver.Frames(1);
+    for (const auto& shown : {e.GOTextBox, e.GOButtonClose}) {
+        ASSERT_TRUE(shown->ActiveSelf()) << shown->Name();
+        EXPECT_LT(shown->LocalScale().x, 0.5F) << shown->Name();
+    }
+    driver.Seconds(0.6);
+    for (const auto& shown : {e.GOTextBox, e.GOButtonClose}) {
+        EXPECT_FLOAT_EQ(shown->LocalScale().x, 1.05F) << shown->Name();
+    }
 }
 
 struct SecondTapCase {

@@ -187,6 +187,25 @@ TEST_F(GameTest, LeavingThePropsFliesTheBodyAndBringsDoneBackAfterItsShrink) {
     EXPECT_TRUE(Shown("GOButtonDone"));
 }
 
+// Done pressed as it grows in: its grow outlasts the shrink, yet for the anagram it grows in
+// from nothing again instead of showing at full size at once.
+TEST_F(GameTest, DonePressedAsItGrowsInGrowsInAgainForTheAnagram) {
+    Visit(2);
+    FinishPuzzle();
+    PropPlaced();
+    driver.Seconds(0.3);
+    ASSERT_TRUE(Shown("GOButtonDone"));
+    driver.Frames(2);
+    Flow().BtnClickedDone();
+    driver.Seconds(1.5);
+    ASSERT_FALSE(Shown("GOButtonDone"));
+    driver.Seconds(0.3);
+    ASSERT_TRUE(Shown("GOButtonDone"));
+    EXPECT_LT(driver.Object("GOButtonDone").LocalScale().x, 0.5F);
+    driver.Seconds(0.6);
+    EXPECT_FLOAT_EQ(driver.Object("GOButtonDone").LocalScale().x, 1.05F);
+}
+
 TEST_F(GameTest, DoneDuringThePropsMovesOnWithFewerThanSevenProps) {
     Visit(5);
     FinishPuzzle();

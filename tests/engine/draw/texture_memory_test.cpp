@@ -1,0 +1,113 @@
+// A loaded picture's pixels: decoded behind the caller's back, dropped from memory once the
+// renderer has them, decoded again when read; readable and written pictures keep theirs.
+
+#include "tests/support/run_helpers.h"
+
+#include "engine/draw/image.h"
+#include "engine/draw/renderer.h"
+#include "engine/draw/sdl_handles.h"
+#include "engine/draw/sprite.h"
+#include "engine/scene/log.h"
+#include "engine/scene/world.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+
+namespace engine {
+namespace {
+
+using testing_support::TempFolder;
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kSeeThrough{0, 0, 255, 128};
+
+// A 4 x 4 PNG: the top half red, the bottom half the given colour.
+std::filesystem::path WritePicture(const TempFolder& folder, const std::string& name,
+                                   Pixel bottom) {
+    sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    auto* px = static_cast<Pixel*>(s->pixels);
+    for (int i = 0; i < 16; ++i) {
+        px[i] = i < 8 ? kRed : bottom;
+    }
+    const auto file = folder.Path() / name;
+    EXPECT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+    return file;
+}
+
+class TextureMemoryTest : public ::testing::Test {
+protected:
+    // Draws the texture once, the way a window frame does.
+    void DrawOnce(const std::shared_ptr<Texture>& texture) {
+        auto& image = world.CreateObject("Picture").AddComponent<Image>();
+        image.SetSprite(Sprite::Whole(texture));
+        ASSERT_TRUE(renderer->DrawIfChanged(world));
+    }
+
+    TempFolder folder;
+    World world;
+    std::unique_ptr<Renderer> renderer = Renderer::Offscreen(world.ScreenSize());
+};
+
+TEST_F(TextureMemoryTest, APictureIsSizedAtOnceAndReadsItsPixels) {
+    const auto texture = Texture::LoadFile(WritePicture(folder, "a.png", kSeeThrough));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 4);
+    EXPECT_EQ(texture->Height(), 4);
+    EXPECT_EQ(texture->GetPixel(0, 3), kRed);
+    EXPECT_EQ(texture->GetPixel(0, 0), kSeeThrough);
+}
+
+TEST_F(TextureMemoryTest, AfterUploadTheCopyGoesAndAReadDecodesTheFileAgain) {
+    const auto texture = Texture::LoadFile(WritePicture(folder, "a.png", kSeeThrough));
+    DrawOnce(texture);
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(texture->GetPixels(0, 2, 1, 2), (std::vector<Pixel>{kRed, kRed}));
+    EXPECT_TRUE(texture->HoldsPixels()) << "read once, kept";
+}
+
+TEST_F(TextureMemoryTest, ReadableAndWrittenPicturesKeepTheirCopy) {
+    const auto readable = Texture::LoadFile(WritePicture(folder, "r.png", kSeeThrough));
+    readable->MarkReadable();
+    const auto written = Texture::LoadFile(WritePicture(folder, "w.png", kSeeThrough));
+    written->SetPixel(0, 0, kRed);
+    DrawOnce(readable);
+    DrawOnce(written);
+    EXPECT_TRUE(readable->HoldsPixels());
+    EXPECT_TRUE(written->HoldsPixels());
+    EXPECT_EQ(written->GetPixel(0, 0), kRed) << "a write is never lost to a decode";
+}
+
+TEST_F(TextureMemoryTest, OnlyPicturesOpaqueEverywhereAreOpaque) {
+    const auto opaque = Texture::LoadFile(WritePicture(folder, "o.png", kRed));
+    const auto partly = Texture::LoadFile(WritePicture(folder, "p.png", kSeeThrough));
+    EXPECT_TRUE(opaque->Opaque());
+    EXPECT_FALSE(partly->Opaque());
+    DrawOnce(opaque);
+    EXPECT_TRUE(opaque->Opaque()) << "without decoding again";
+    EXPECT_FALSE(opaque->HoldsPixels());
+    opaque->SetPixel(1, 1, kRed);
+    EXPECT_FALSE(opaque->Opaque()) << "written pictures count as blended";
+    EXPECT_FALSE(Texture::Make(2, 2)->Opaque());
+}
+
+TEST_F(TextureMemoryTest, APictureWhosePixelsDoNotDecodeReadsTransparentWithOneLogLine) {
+    const auto good = WritePicture(folder, "good.png", kRed);
+    std::string bytes(std::filesystem::file_size(good), '\0');
+    std::ifstream(good, std::ios::binary).read(bytes.data(), static_cast<long>(bytes.size()));
+    bytes.resize(40); // the header and a torn first chunk
+    const auto torn = folder.Path() / "torn.png";
+    std::ofstream(torn, std::ios::binary) << bytes;
+    LogCapture log;
+    const auto texture = Texture::LoadFile(torn);
+    ASSERT_NE(texture, nullptr) << "its header is sound";
+    EXPECT_EQ(texture->Width(), 4);
+    EXPECT_EQ(texture->GetPixel(0, 3), Pixel{});
+    EXPECT_FALSE(texture->Opaque());
+    EXPECT_EQ(log.CountContaining("Cannot decode the picture"), 1);
+    std::ofstream(folder.Path() / "text.png") << "not a picture";
+    EXPECT_EQ(Texture::LoadFile(folder.Path() / "text.png"), nullptr);
+}
+
+} // namespace
+} // namespace engine
