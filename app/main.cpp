@@ -5,7 +5,9 @@
 #include "menu/MainScene.h"
 
 #include "core/Canvas.h"
+#include "core/HelperData.h"
 
+#include "engine/draw/font_library.h"
 #include "engine/platform/runner.h"
 #include "engine/scene/world.h"
 
@@ -17,15 +19,34 @@ void RegisterScenes(engine::World& world) {
     game::RegisterGameScene(world);
 }
 
+// Saves killed half-way leave temporary files that nothing else would ever remove.
+void PrepareWorld(engine::World& world) {
+    if (!world.DataFolder().empty()) {
+        HelperData::RemoveLeftoverTemporaries(world.DataFolder());
+    }
+}
+
+// Without its fonts and the menu's pictures the game would start on an empty screen.
+std::vector<engine::RequiredResource> RequiredContent() {
+    std::vector<engine::RequiredResource> required = engine::FontResources();
+    for (engine::RequiredResource& picture : menu::MenuPictures()) {
+        required.push_back(std::move(picture));
+    }
+    return required;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     engine::GameDefinition game;
     game.registerScenes = RegisterScenes;
+    game.prepareWorld = PrepareWorld;
     game.firstScene = "MainMenu";
     game.name = "little-orbit";
     game.title = "Little Orbit";
     game.canvas = kCanvas;
-    game.defaultContentDir = LO_CONTENT_DIR;
+    game.contentEnvironment = "LITTLE_ORBIT_CONTENT";
+    game.contentBesideProgram = {LO_CONTENT_FROM_PROGRAM, LO_INSTALLED_CONTENT_FROM_PROGRAM};
+    game.requiredContent = RequiredContent();
     return engine::RunMain(argc, argv, game);
 }

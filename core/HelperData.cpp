@@ -45,7 +45,11 @@ void HelperData::OnDestroyed() {
 }
 
 std::string HelperData::SavePath() const {
-    return GetWorld().DataFolder().string() + "/datafiles.dat";
+    return SavePathIn(GetWorld().DataFolder());
+}
+
+std::string HelperData::SavePathIn(const std::filesystem::path& dataFolder) {
+    return dataFolder.string() + "/datafiles.dat";
 }
 
 void HelperData::Load() {
@@ -63,9 +67,31 @@ void HelperData::Load() {
         break;
     case LoadStatus::Missing:
         break;
-    case LoadStatus::Damaged:
-        engine::LogError("Cannot load the settings, keeping the current ones: " + loaded.error);
+    case LoadStatus::Unreadable:
+        engine::LogError("Cannot read the settings, keeping the file and the current settings: " +
+                         loaded.error);
         break;
+    case LoadStatus::Damaged:
+        MoveDamagedFileAside(loaded.error);
+        break;
+    }
+}
+
+// The damaged file goes where a parent can still find it, and the next save starts afresh.
+void HelperData::MoveDamagedFileAside(const std::string& why) {
+    if (const auto error = SaveFile::MoveAside(SavePath())) {
+        engine::LogError("Cannot load the settings, keeping the current ones: " + why + "; " +
+                         *error);
+        return;
+    }
+    engine::LogError("Cannot load the settings, keeping the current ones: " + why +
+                     "; moved the file aside to " + SaveFile::AsidePath(SavePath()).string());
+}
+
+void HelperData::RemoveLeftoverTemporaries(const std::filesystem::path& dataFolder) {
+    for (const auto& file : SaveFile::RemoveLeftoverTemporaries(SavePathIn(dataFolder))) {
+        engine::LogInfo("Removed a temporary save file left by an interrupted save: " +
+                        file.string());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/handle.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -50,8 +51,10 @@ public:
         return SceneService<HelperData>::Require(asker);
     }
 
-    /// Replaces every field with the save file's values. A missing file changes nothing; a
-    /// damaged one changes nothing either and logs one error line.
+    /// Replaces every field with the save file's values. A missing file changes nothing. A
+    /// file that cannot be read changes nothing either, stays where it is (Save leaves it
+    /// alone) and logs one error line; a damaged one is moved aside to "datafiles.dat.bad"
+    /// (replacing an older one), changes nothing and logs one error line.
     void Load();
     /// Writes every field to the save file; a failed write logs one error line and leaves the
     /// old file as it was. After a failed write the fields are newer than the file: Load keeps
@@ -61,6 +64,11 @@ public:
     bool HasUnsavedChanges() const { return m_unsaved; }
     /// The save file: the world's private data folder followed by "/datafiles.dat".
     std::string SavePath() const;
+    /// The save file in a given data folder.
+    static std::string SavePathIn(const std::filesystem::path& dataFolder);
+    /// Removes the temporary files of saves that were killed half-way, one info line each.
+    /// For the start of a run, before any store saves.
+    static void RemoveLeftoverTemporaries(const std::filesystem::path& dataFolder);
 
     /// The fields as the record the file holds.
     [[nodiscard]] gameDataSerialize ToRecord() const;
@@ -70,9 +78,12 @@ public:
     /// Registers this store, or destroys its own object when another live store is registered.
     /// A registered store takes over the unsaved fields of the world's previous store.
     void OnCreated() override;
+
     /// Hands unsaved fields on to the next scene's store, through the world.
     void OnDestroyed() override;
 
 private:
+    void MoveDamagedFileAside(const std::string& why);
+
     bool m_unsaved = false;
 };

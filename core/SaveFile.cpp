@@ -3,6 +3,8 @@
 #include "engine/nrbf/nrbf_reader.h"
 #include "engine/nrbf/nrbf_writer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,27 +75,61 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// A file that exists but cannot be opened may be a good save behind a permission or a disk
+// fault; writing the new record over it would lose it for good.
+std::optional<std::string> RefuseToReplace(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (errno == ENOENT) {
+        return std::nullopt;
+    }
+    return "will not replace " + path.string() +
+           ", which cannot be opened: " + std::strerror(errno);
+}
+
+// "datafiles.dat.tmp-" followed by what mkstemp puts in place of XXXXXX.
+bool IsTemporaryOf(const std::string& name, const std::string& saveName) {
+    const std::string prefix = saveName + ".tmp-";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
 } // namespace
 
 LoadResult SaveFile::Load(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return {ec ? LoadStatus::Damaged : LoadStatus::Missing, std::nullopt,
-                ec ? "cannot look at " + path.string() + ": " + ec.message() : std::string{}};
-    }
-    const auto damaged = [&](const std::string& why) {
-        return LoadResult{LoadStatus::Damaged, std::nullopt, path.string() + ": " + why};
+    const auto unreadable = [&](const std::string& why) {
+        return LoadResult{LoadStatus::Unreadable, std::nullopt, path.string() + ": " + why};
     };
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return {};
+    }
+    if (ec) {
+        return unreadable("cannot look at it: " + ec.message());
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        return unreadable("not a regular file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return damaged(std::string("cannot open: ") + std::strerror(errno));
+        return unreadable(std::string("cannot open it: ") + std::strerror(errno));
     }
     // One byte more than allowed tells an overlong file from one of exactly the limit.
     std::vector<std::uint8_t> bytes(kMaxSaveFileBytes + 1);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
-        return damaged("read error");
+        return unreadable("read error");
     }
+    const auto damaged = [&](const std::string& why) {
+        return LoadResult{LoadStatus::Damaged, std::nullopt, path.string() + ": " + why};
+    };
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > kMaxSaveFileBytes) {
         return damaged("longer than " + std::to_string(kMaxSaveFileBytes) + " bytes");
@@ -111,6 +147,9 @@ LoadResult SaveFile::Load(const std::filesystem::path& path) {
 
 std::optional<std::string> SaveFile::Save(const std::filesystem::path& path,
                                           const gameDataSerialize& record) {
+    if (auto kept = RefuseToReplace(path)) {
+        return kept;
+    }
     const std::vector<std::uint8_t> bytes = engine::nrbf::Write(record.ToClassObject());
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -133,4 +172,37 @@ std::optional<std::string> SaveFile::Save(const std::filesystem::path& path,
     temp.Keep();
     SyncFolder(folder);
     return std::nullopt;
+}
+
+std::filesystem::path SaveFile::AsidePath(const std::filesystem::path& path) {
+    return path.string() + ".bad";
+}
+
+std::optional<std::string> SaveFile::MoveAside(const std::filesystem::path& path) {
+    if (::rename(path.c_str(), AsidePath(path).c_str()) != 0) {
+        return SystemError("cannot move aside", path);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::filesystem::path>
+SaveFile::RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string saveName = path.filename().string();
+    std::vector<std::filesystem::path> removed;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!IsTemporaryOf(it->path().filename().string(), saveName) ||
+            !it->is_regular_file(typeError) || it->is_symlink(typeError)) {
+            continue;
+        }
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) {
+            removed.push_back(it->path());
+        }
+    }
+    return removed;
 }

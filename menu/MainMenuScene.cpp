@@ -28,6 +28,8 @@ namespace {
 // The bodies at the size the menu draws them (a 2048 sheet would cost a tenth of a second and
 // 16 MiB at start-up for 200-pixel buttons).
 constexpr std::string_view kBodySheet = "Planets/menubodies";
+constexpr std::string_view kBackground = "Backgrounds/menu";
+constexpr std::string_view kCloseButton = "UI/button_close";
 
 // The body buttons, by body number 1 to 12, named after their bodies in English.
 constexpr std::array<std::string_view, 12> kBodyNames{"Sun",     "Mercury", "Venus",  "Earth",
@@ -162,7 +164,7 @@ void AddSettingsPanel(Scene& s) {
         button.GetComponent<engine::Image>()->SetPreserveAspect(false);
         s.settings.*toggle.label = &AddLabel(button, std::string(toggle.labelName), place, "", 56);
     }
-    AddButton(panel, "BtnSettingsExit", kPanelClose, Picture(s.world, "UI/button_close"),
+    AddButton(panel, "BtnSettingsExit", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedSettingsExit));
     s.controller.GOSettings = &panel;
     panel.SetActive(false);
@@ -187,7 +189,7 @@ void AddLanguagePanel(Scene& s) {
         AddLabel(panel, "Name" + name, {{centre.x, centre.y - kLanguageNameDrop}, {300, 70}},
                  std::string(language.label), 48);
     }
-    AddButton(panel, "BtnLanguageExit", kPanelClose, Picture(s.world, "UI/button_close"),
+    AddButton(panel, "BtnLanguageExit", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedSelectLanguageExit));
     s.controller.GOLanguage = &panel;
     panel.SetActive(false);
@@ -201,7 +203,7 @@ void AddFirstInfoPanel(Scene& s) {
              "Tap the Sun, a planet, the Moon or the comet to play with it. "
              "Tap Solar System to fly around them all.",
              52);
-    AddButton(panel, "BtnCloseFirstInfo", kSmallPanelClose, Picture(s.world, "UI/button_close"),
+    AddButton(panel, "BtnCloseFirstInfo", kSmallPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::BtnClickedCloseFirstInfo));
     s.controller.GOFirstInfoPanel = &panel;
 }
@@ -216,7 +218,7 @@ void AddMoreAppsPanel(Scene& s) {
     AddButton(panel, "BtnAppStore", {{960, 380}, {kSmallestControl + 40, kSmallestControl + 40}},
               Picture(s.world, "UI/button_store"),
               Call(s.controller, &MainMenuController::btnGoToAppStoreAdApp));
-    AddButton(panel, "BtnMoreAppsClose", kSmallPanelClose, Picture(s.world, "UI/button_close"),
+    AddButton(panel, "BtnMoreAppsClose", kSmallPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickMoreAppsClose));
     s.controller.GOMoreAppPanel = &panel;
 }
@@ -237,7 +239,7 @@ void AddParentArea(Scene& s) {
     };
     wide("BtnPrivacyPolicy", 540, "Privacy policy", &MainMenuController::btnPrivacyPolicy);
     wide("BtnMoreApps", 320, "More apps", &MainMenuController::btnClickMoreApps);
-    AddButton(panel, "BtnExitParentView", kPanelClose, Picture(s.world, "UI/button_close"),
+    AddButton(panel, "BtnExitParentView", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedExitParentView));
     s.controller.GOParent = &panel;
 }
@@ -255,7 +257,7 @@ void AddGate(Scene& s) {
                   Picture(s.world, "UI/digit_" + std::to_string(digit)),
                   Call(s.controller, &MainMenuController::BtnClickedGatePad, digit));
     }
-    AddButton(panel, "BtnExitGate", kPanelClose, Picture(s.world, "UI/button_close"),
+    AddButton(panel, "BtnExitGate", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedExitGate));
     s.controller.GOGate = &panel;
 }
@@ -271,9 +273,17 @@ void AddQuitHint(Scene& s) {
 
 } // namespace
 
+std::vector<engine::RequiredResource> MenuPictures() {
+    std::vector<engine::RequiredResource> pictures;
+    for (std::string_view path : {kBackground, kBodySheet, kCloseButton}) {
+        pictures.push_back({std::string(path), {".png"}});
+    }
+    return pictures;
+}
+
 void BuildMainMenu(engine::World& world, const MenuLinks& links) {
     SceneServices::AddTo(world);
-    AddBackground(world, "Backgrounds/menu");
+    AddBackground(world, kBackground);
     engine::SceneObject& root = world.CreateObject("MainMenu");
     auto& controller = root.AddComponent<MainMenuController>();
     controller.strPrivacyPolicyUrl = links.privacyPolicy;

@@ -1,7 +1,32 @@
 #!/usr/bin/env bash
-# Sets everything up (packages, build, content) and runs every test.
+# Sets everything up (packages, build, content) and runs every test, then builds the game and
+# its tests again with AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/,
+# reading the content cooked by the first build) and runs every test there too, where the
+# first sanitizer report fails its test. Arguments go to both ctest runs (-R, -E ...).
+# LITTLE_ORBIT_SANITIZE=0 skips the second phase.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${LITTLE_ORBIT_BUILD_DIR:-$root/build}
+sanitize_dir=${LITTLE_ORBIT_SANITIZE_DIR:-$root/build-sanitize}
+jobs=$(nproc)
+
 bash "$root/scripts/bootstrap.sh"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
+failed=0
+echo "test: plain build"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" "$@" || failed=1
+
+if [ "${LITTLE_ORBIT_SANITIZE:-1}" != 0 ]; then
+    echo "test: sanitizer build"
+    if [ ! -f "$sanitize_dir/CMakeCache.txt" ]; then
+        # Only what the tests need: no benchmarks, no second cook, a shorter fuzzing run.
+        cmake -S "$root" -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DLO_SANITIZE=ON -DLO_BENCHMARKS=OFF -DLO_COOK_CONTENT=OFF \
+            -DLO_CONTENT_DIR="$build_dir/cooked" -DLO_FUZZ_SECONDS=5
+    fi
+    cmake --build "$sanitize_dir" --parallel "$jobs"
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
+    ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$jobs" "$@" || failed=1
+fi
+exit "$failed"

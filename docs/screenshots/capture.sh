@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Captures the README's screenshots from the real game in a virtual X screen, whole window and
-# all, at 16:9 and 4:3: the menu, the settings panel, the language panel, the title scene, the
+# all, at 16:9 and 4:3: the menu, the first-information panel of a first start, the parent
+# gate, the settings panel, the language panel, the title scene, the
 # game scene, the puzzle and props stages on the way through Mercury, the explorer, idle and
 # showing a body, and the anagram and the win of a visit to Mercury (played by
 # tests/scripts/visit_mercury.txt). Then the faces at 16:9: the menu as its faces come alive, a
 # face's reaction and the win.
 #   docs/screenshots/capture.sh [build folder [shot...]]  (needs Xvfb, xdotool, ImageMagick's import)
-# Shots: menu settings language main game puzzle props explorer explorer-body anagram win faces;
+# Shots: menu info gate settings language main game puzzle props explorer explorer-body anagram win faces;
 # none named takes them all.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -25,6 +26,8 @@ visit_until() {
 # What each picture shows: the taps that lead there, then time to settle.
 declare -A steps=(
     [menu]="frames 2"
+    [info]="wait 1"
+    [gate]="tap BtnParent"
     [settings]="tap BtnSettings"
     [language]="tap BtnLanguageSetting"
     [main]="tap BtnEnter"
@@ -41,6 +44,8 @@ declare -A ready=(
     [anagram]="LetterSaved {0: 5}"
     [win]="AnagramCompleted"
 )
+# Shots of a first start: no earlier run, so the first-information panel shows.
+declare -A fresh=([info]=yes)
 # Seconds from the start of a run to its picture; the stages need time to be played.
 declare -A settle=([puzzle]=5 [props]=10)
 shots=()
@@ -81,8 +86,10 @@ for shape in "${!shapes[@]}"; do
         data="$work/$shot-$shape"
         mkdir -p "$data"
         # A later run: the first-information panel stays away.
-        printf 'frames 2\nquit\n' >"$work/first.txt"
-        "$game" --headless --data-dir "$data" --script "$work/first.txt" >/dev/null
+        if [[ -z "${fresh[$shot]:-}" ]]; then
+            printf 'frames 2\nquit\n' >"$work/first.txt"
+            "$game" --headless --data-dir "$data" --script "$work/first.txt" >/dev/null
+        fi
         printf 'frames 2\n%s\nwait %s\n' "${steps[$shot]}" "$(( ${settle[$shot]:-4} + 2 ))" >"$work/$shot.txt"
         DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$game" --trace --data-dir "$data" \
             --script "$work/$shot.txt" >"$work/$shot.log" 2>&1 &

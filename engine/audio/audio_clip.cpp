@@ -10,7 +10,14 @@ namespace {
 
 using Bytes = std::span<const unsigned char>;
 
+// Tag, version, type, granule position, serial, page number, checksum, segment count.
+constexpr std::size_t kOggPageHeaderBytes = 27;
+
+// Bytes past the end read as nothing at all: callers check the length, this is the backstop.
 std::uint64_t ReadLittle(Bytes bytes, std::size_t at, int width) {
+    if (at > bytes.size() || static_cast<std::size_t>(width) > bytes.size() - at) {
+        return 0;
+    }
     std::uint64_t value = 0;
     for (int i = width - 1; i >= 0; --i) {
         value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
@@ -55,10 +62,14 @@ std::optional<double> WavSeconds(Bytes bytes) {
     return std::nullopt;
 }
 
-// Ogg: the last page's granule position counts samples at the stream's rate.
+// Ogg: the last page's granule position counts samples at the stream's rate. Only a whole page
+// header counts: a file cut short inside one has no length.
 std::optional<double> OggSeconds(Bytes bytes) {
+    if (bytes.size() < kOggPageHeaderBytes) {
+        return std::nullopt;
+    }
     std::optional<std::uint64_t> granule;
-    for (std::size_t at = bytes.size() >= 27 ? bytes.size() - 27 : 0;; --at) {
+    for (std::size_t at = bytes.size() - kOggPageHeaderBytes;; --at) {
         if (HasTag(bytes, at, "OggS") && bytes[at + 4] == 0) {
             granule = ReadLittle(bytes, at + 6, 8);
             break;
@@ -89,6 +100,9 @@ void MixChunkDeleter::operator()(Mix_Chunk* chunk) const {
 }
 
 Mix_Chunk* AudioClip::Chunk() const {
+    if (m_same) {
+        return m_same->Chunk();
+    }
     if (!m_decoded) {
         std::call_once(m_once, [this] { Decode(); });
     }

@@ -34,6 +34,13 @@ public:
     /// A clip decoded from its encoded file when first needed.
     AudioClip(std::string path, double seconds, std::vector<unsigned char> encoded)
         : m_path(std::move(path)), m_seconds(seconds), m_encoded(std::move(encoded)) {}
+    /// The same sound asked for by another path that finds the same file ("SUN" and "sun"):
+    /// it shares the samples and keeps the path it was asked for, so that what is reported as
+    /// played is what was asked for.
+    AudioClip(std::string path, std::shared_ptr<const AudioClip> same)
+        : m_path(std::move(path)), m_seconds(same->Seconds()), m_same(std::move(same)) {
+        m_decoded = true;
+    }
 
     /// The resource path the clip was loaded by.
     const std::string& Path() const { return m_path; }
@@ -43,9 +50,9 @@ public:
     /// silent or when the samples cannot be decoded (see DecodeError).
     Mix_Chunk* Chunk() const;
     /// True once the samples were decoded (or found undecodable). Any thread.
-    bool Decoded() const { return m_decoded; }
+    bool Decoded() const { return m_same ? m_same->Decoded() : m_decoded.load(); }
     /// Why decoding failed, empty when it did not (read on the frame-loop thread only).
-    const std::string& DecodeError() const { return m_error; }
+    const std::string& DecodeError() const { return m_same ? m_same->DecodeError() : m_error; }
 
 private:
     void Decode() const;
@@ -57,6 +64,7 @@ private:
     mutable MixChunkPtr m_chunk;
     mutable std::string m_error;
     mutable std::atomic<bool> m_decoded = false;
+    std::shared_ptr<const AudioClip> m_same;
 };
 
 /// The length of an encoded WAV (PCM or float) or Ogg (Vorbis or Opus) file in seconds, read

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include "engine/scene/resource_store.h"
+
 #include "engine/scene/log.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
@@ -84,7 +86,10 @@ double AudioSystem::Now() const {
 std::shared_ptr<const AudioClip> AudioSystem::Load(std::string_view path) {
     std::string key = m_world.Resources().Key(path);
     if (auto cached = m_cache.find(key); cached != m_cache.end()) {
-        return cached->second;
+        const auto& clip = cached->second;
+        return !clip || clip->Path() == path
+                   ? clip
+                   : std::make_shared<const AudioClip>(std::string(path), clip);
     }
     auto clip = Decode(path);
     m_cache.emplace(std::move(key), clip);
@@ -92,8 +97,15 @@ std::shared_ptr<const AudioClip> AudioSystem::Load(std::string_view path) {
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
-    auto bytes = m_world.Resources().Read(path, kClipExtensions);
+    const ResourceStore& store = m_world.Resources();
+    auto bytes = store.Read(path, kClipExtensions);
     if (!bytes) {
+        // Once per path: the cache keeps the miss. A world without content expects none.
+        if (!store.Root().empty()) {
+            LogError((store.Find(path, kClipExtensions) ? "Cannot read the audio clip "
+                                                        : "No audio clip ") +
+                     std::string(path) + " in " + store.Root().string());
+        }
         return nullptr;
     }
     auto seconds = ProbeClipSeconds(*bytes);

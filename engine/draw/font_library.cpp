@@ -10,6 +10,9 @@
 namespace engine {
 namespace {
 
+constexpr std::string_view kLatinFont = "Fonts/Andika-Regular";
+constexpr std::string_view kJapaneseFont = "Fonts/NotoSansJP-Subset";
+
 constexpr std::array<const char*, 2> kSystemLatin{
     "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -78,14 +81,19 @@ std::u32string DecodeUtf8(std::string_view text) {
     return out;
 }
 
+std::vector<RequiredResource> FontResources() {
+    return {{std::string(kLatinFont), {".ttf", ".otf"}},
+            {std::string(kJapaneseFont), {".otf", ".ttf"}}};
+}
+
 FontFiles FindFontFiles(const ResourceStore& store) {
     constexpr std::array<std::string_view, 2> kFontExtensions{".ttf", ".otf"};
     FontFiles files;
-    files.latin = store.Find("Fonts/Andika-Regular", kFontExtensions);
+    files.latin = store.Find(kLatinFont, kFontExtensions);
     if (!files.latin) {
         files.latin = FirstExisting(kSystemLatin);
     }
-    files.japanese = store.Find("Fonts/NotoSansJP-Subset", kFontExtensions);
+    files.japanese = store.Find(kJapaneseFont, kFontExtensions);
     if (!files.japanese) {
         files.japanese = FirstExisting(kSystemJapanese);
     }

@@ -3,7 +3,7 @@
 //
 // Latin (and every other alphabetic) text uses the beginning-reader font Andika; kana, kanji
 // and full-width forms use a Japanese font. The cooked fonts are looked for in the content
-// folder (Fonts/Andika-Regular.ttf and any Fonts/ file whose name holds "CJK"); while they are
+// folder (Fonts/Andika-Regular and Fonts/NotoSansJP-Subset, .ttf or .otf); while they are
 // missing, system fonts stand in (Andika or DejaVu Sans, Noto Sans CJK).
 
 #include <cstdint>
@@ -18,6 +18,7 @@ struct _TTF_Font;
 namespace engine {
 
 class ResourceStore;
+struct RequiredResource;
 
 /// The two font roles.
 enum class FontRole { Latin, Japanese };
@@ -33,6 +34,9 @@ struct FontFiles {
     std::optional<std::filesystem::path> latin;
     std::optional<std::filesystem::path> japanese;
 };
+
+/// The cooked fonts, for a game that will not start on the system's stand-ins.
+std::vector<RequiredResource> FontResources();
 
 /// Finds the font files under the content folder, falling back to system fonts.
 FontFiles FindFontFiles(const ResourceStore& store);

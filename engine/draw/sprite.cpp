@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -71,9 +72,26 @@ std::vector<SheetEntry> ParseSheet(std::string_view text, std::string_view sourc
     return entries;
 }
 
+namespace {
+
+// Pictures already reported missing, by content folder and lookup key: one line per path.
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+} // namespace
+
 std::shared_ptr<Texture> LoadTexture(const ResourceStore& store, std::string_view path) {
+    if (path.empty()) {
+        return nullptr; // asked for no picture at all
+    }
     const auto file = store.Find(path, kPictureExtensions);
     if (!file) {
+        if (!store.Root().empty() &&
+            ReportedMissing().insert(store.Root().string() + "\n" + store.Key(path)).second) {
+            LogError("No picture " + std::string(path) + " in " + store.Root().string());
+        }
         return nullptr;
     }
     auto& cache = TextureCache();

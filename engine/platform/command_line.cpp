@@ -66,6 +66,10 @@ const std::map<std::string, Option>& Options() {
         {"--fullscreen",
          {nullptr, "start full screen (F11 toggles)",
           [](RunOptions& o, const std::string&) { return o.fullscreen = true; }}},
+        // After --fullscreen (a desktop entry's command line plus the user's), the later wins.
+        {"--windowed",
+         {nullptr, "start in a window, also after --fullscreen (F11 toggles)",
+          [](RunOptions& o, const std::string&) { return !(o.fullscreen = false); }}},
         {"--software",
          {nullptr, "draw with the software renderer (the default where OpenGL is software)",
           [](RunOptions& o, const std::string&) { return o.software = true; }}},

@@ -25,7 +25,10 @@ PrivateDataFolder(const std::optional<std::filesystem::path>& override, std::str
     if (!std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder.parent_path(), error);
         if (::mkdir(folder.c_str(), 0700) != 0 && !std::filesystem::is_directory(folder, error)) {
-            LogError("Cannot create the data folder " + folder.string());
+            // A folder named by the user is the caller's to report; the run stops there.
+            if (!override) {
+                LogError("Cannot create the data folder " + folder.string());
+            }
             return std::nullopt;
         }
     }

@@ -3,20 +3,54 @@
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_stage.h"
 #include "engine/platform/headless/headless_loop.h"
+#include "engine/platform/instance_lock.h"
 #include "engine/platform/sdl/sdl_loop.h"
 #include "engine/platform/session.h"
+#include "engine/scene/log.h"
 #include "engine/scene/random.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace engine {
+namespace {
+
+// A windowed run holds its data folder's one-copy lock for its whole life. Null when this start
+// should end because another copy already plays on that folder; a lock that cannot be taken at
+// all (a read-only folder) is logged and the game runs unguarded rather than not at all.
+std::unique_ptr<InstanceLock> TakeOneCopyLock(const World& world, const GameDefinition& game,
+                                              bool& anotherCopyRuns) {
+    anotherCopyRuns = false;
+    if (world.DataFolder().empty()) {
+        return nullptr;
+    }
+    const auto file = world.DataFolder() / (game.name + ".lock");
+    auto lock = std::make_unique<InstanceLock>(file);
+    if (lock->Outcome() == InstanceLock::State::HeldElsewhere) {
+        anotherCopyRuns = true;
+        LogInfo(game.title + " is already running on " + world.DataFolder().string() +
+                "; this start ends.");
+        return nullptr;
+    }
+    if (lock->Outcome() == InstanceLock::State::Unavailable) {
+        LogInfo("Cannot lock " + file.string() + "; a second copy would not be stopped.");
+    }
+    return lock;
+}
+
+} // namespace
 
 int RunGame(const RunOptions& options, const GameDefinition& game) {
     SetTracePrinting(options.trace);
     if (options.seed) {
         SeedRandom(*options.seed);
+    }
+    // Before the sound device opens, so that the reason is the only thing printed.
+    if (!options.headless && !FindsADisplay()) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
+        return 2;
     }
     World world;
     // Physics and sound last the whole run and are in place before the first scene is built.
@@ -31,7 +65,18 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
             return failure.exitCode;
         }
     }
-    SetUpWorld(world, options, game);
+    if (const auto refused = SetUpWorld(world, options, game)) {
+        std::fprintf(stderr, "%s: %s\n", game.name.c_str(), refused->c_str());
+        return 2;
+    }
+    std::unique_ptr<InstanceLock> oneCopy;
+    if (!options.headless) {
+        bool anotherCopyRuns = false;
+        oneCopy = TakeOneCopyLock(world, game, anotherCopyRuns);
+        if (anotherCopyRuns) {
+            return 0;
+        }
+    }
     world.SetInputStage(&session.pointer);
     world.LoadSceneNow(options.scene ? *options.scene : game.firstScene);
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);

@@ -6,14 +6,19 @@
 // paced by vsync or, failing that, by sleeping up to the target frame rate. Headless
 // (--headless, platform/headless/): no window and no display needed; frames of a fixed 1/60 s
 // run as fast as they can, and drawing happens in memory only for screenshots. Both take
-// --script and --screenshot; URLs are opened only in windowed runs.
+// --script and --screenshot; URLs are opened only in windowed runs. --windowed undoes an earlier
+// --fullscreen. A windowed run holds its data folder's one-copy lock (instance_lock.h): a second
+// windowed start on the same folder logs a line and ends with exit code 0; headless runs never
+// lock.
 
 #include "engine/platform/command_line.h"
+#include "engine/platform/content_folder.h"
 #include "engine/scene/math.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,8 +32,17 @@ struct GameDefinition {
     std::function<void(World&)> prepareWorld;
     /// The scene the game starts in.
     std::string firstScene;
-    /// The cooked content folder used when --content is not given.
+    /// The environment variable that names the content folder when --content is not given
+    /// ("" for none).
+    std::string contentEnvironment;
+    /// Where the content lies relative to the binary's folder, tried in order after --content
+    /// and the environment variable (the build tree's place, the installed tree's place).
+    std::vector<std::filesystem::path> contentBesideProgram;
+    /// Tried after the places beside the program; empty for none.
     std::filesystem::path defaultContentDir;
+    /// What a content folder must hold for the game to start: without it the run ends at once
+    /// with one line naming the folders looked in, and exit code 2.
+    std::vector<RequiredResource> requiredContent;
     /// The game's short name: its private data folder's name and the program's name in the
     /// usage text when the command line has none. The fallback is only for the engine's demo.
     std::string name = "engine-game";

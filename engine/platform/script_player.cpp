@@ -9,31 +9,44 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 namespace {
 
-// Verb, then the argument counts it accepts; -1 takes the rest of the line as one text.
+// What a numeric argument may hold. "nan", "inf" and negative times would stall or rewind a
+// run, and a frame count is whole.
+enum class NumberKind { Coordinate, Seconds, FrameCount };
+
+// The verbs that name objects, which "maybe" may go before.
+constexpr std::array<std::string_view, 5> kObjectVerbs{"tap", "press", "release", "drag",
+                                                       "pointer"};
+
+// Verb, the argument counts it accepts (-1: the rest of the line is one text), and the kinds
+// of its numeric arguments counted from the end of the line.
 struct VerbRule {
     std::string_view verb;
     int minArgs;
     int maxArgs;
+    std::array<NumberKind, 5> trailingNumbers;
+    int trailingNumberCount;
 };
+using K = NumberKind;
 constexpr std::array<VerbRule, 12> kVerbs{{
-    {"wait", 1, 1},
-    {"waitfor", 2, 2},
-    {"frames", 1, 1},
-    {"tap", -1, -1},
-    {"press", -1, -1},
-    {"release", -1, -1},
-    {"drag", 3, 4},
-    {"pointer", 2, 2},
-    {"key", 1, 1},
-    {"screenshot", -1, -1},
-    {"expect", -1, -1},
-    {"quit", 0, 0},
+    {"wait", 1, 1, {K::Seconds}, 1},
+    {"waitfor", 2, 2, {K::Seconds}, 1},
+    {"frames", 1, 1, {K::FrameCount}, 1},
+    {"tap", -1, -1, {}, 0},
+    {"press", -1, -1, {}, 0},
+    {"release", -1, -1, {}, 0},
+    {"drag", 3, 5, {K::Coordinate, K::Coordinate, K::Coordinate, K::Coordinate, K::Seconds}, 5},
+    {"pointer", 1, 2, {K::Coordinate, K::Coordinate}, 2},
+    {"key", 1, 1, {}, 0},
+    {"screenshot", -1, -1, {}, 0},
+    {"expect", -1, -1, {}, 0},
+    {"quit", 0, 0, {}, 0},
 }};
 
 std::optional<float> Number(const std::string& text) {
@@ -43,6 +56,39 @@ std::optional<float> Number(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+// The largest frame count a script may ask for: a day of frames at 60 a second.
+constexpr long long kMostFrames = 24LL * 3600 * 60;
+
+std::optional<long long> FrameCount(const std::string& text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kMostFrames) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Returns the reason a numeric argument is wrong, or "".
+std::string CheckNumber(const std::string& text, NumberKind kind) {
+    const std::optional<float> value = Number(text);
+    if (!value) {
+        return "\"" + text + "\" is not a number";
+    }
+    if (kind == NumberKind::FrameCount) {
+        return FrameCount(text) ? ""
+                                : "\"" + text + "\" is not a whole number of frames from 1 to " +
+                                      std::to_string(kMostFrames);
+    }
+    if (!std::isfinite(*value)) {
+        return "\"" + text + "\" is not a finite number";
+    }
+    if (kind == NumberKind::Seconds && *value < 0) {
+        return "\"" + text + "\" seconds is less than zero";
+    }
+    return "";
 }
 
 std::string Trim(std::string text) {
@@ -59,20 +105,27 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
         return "unknown command \"" + command.verb + "\"";
     }
     const int count = static_cast<int>(command.args.size());
+    if (command.optional &&
+        std::find(kObjectVerbs.begin(), kObjectVerbs.end(), command.verb) == kObjectVerbs.end()) {
+        return "maybe goes only before tap, press, release, drag or pointer";
+    }
     if (rule->minArgs < 0) {
         return command.rest.empty() ? command.verb + " needs an argument" : "";
     }
     if (count < rule->minArgs || count > rule->maxArgs) {
         return "wrong number of arguments for " + command.verb;
     }
-    const bool numeric =
-        command.verb == "wait" || command.verb == "frames" || command.verb == "pointer";
-    const bool named = command.verb == "drag" || command.verb == "waitfor";
-    const std::size_t firstNumber =
-        command.verb == "drag" ? 1 + (count == 3 ? 1 : 0) : (command.verb == "waitfor" ? 1 : 0);
-    for (std::size_t i = firstNumber; i < command.args.size(); ++i) {
-        if ((numeric || named) && !Number(command.args[i])) {
-            return "\"" + command.args[i] + "\" is not a number";
+    // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS; pointer NAME or X Y.
+    const int numbers = command.verb == "drag"      ? 2 * count - 5
+                        : command.verb == "pointer" ? (count == 2 ? 2 : 0)
+                                                    : rule->trailingNumberCount;
+    for (int i = 0; i < numbers; ++i) {
+        const auto kind =
+            rule->trailingNumbers[static_cast<std::size_t>(rule->trailingNumberCount - 1 - i)];
+        const std::string reason =
+            CheckNumber(command.args[static_cast<std::size_t>(count - 1 - i)], kind);
+        if (!reason.empty()) {
+            return reason;
         }
     }
     return "";
@@ -154,13 +207,48 @@ std::vector<std::string> NamesOf(const ScriptPlayer::Command& command) {
     if (command.verb == "tap" || command.verb == "press" || command.verb == "release") {
         return {command.rest};
     }
-    if (command.verb == "drag") {
-        return command.args.size() == 3 ? std::vector<std::string>{command.args[0], command.args[1]}
-                                        : std::vector<std::string>{command.args[0]};
+    if (command.verb == "waitfor" || (command.verb == "pointer" && command.args.size() == 1)) {
+        return {command.args[0]};
+    }
+    // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS.
+    if (command.verb == "drag" && command.args.size() == 3) {
+        return {command.args[0], command.args[1]};
+    }
+    if (command.verb == "drag" && command.args.size() == 4) {
+        return {command.args[0]};
     }
     return {};
 }
 
+Vec2 Point(const std::string& x, const std::string& y) {
+    return {*Number(x), *Number(y)};
+}
+
+// Where a drag starts and ends, from objects or canvas points; false when an object is not live.
+template <class FindObject>
+bool DragEnds(const ScriptPlayer::Command& c, Vec2& from, Vec2& to, FindObject&& object) {
+    const auto& a = c.args;
+    if (a.size() == 5) {
+        from = Point(a[0], a[1]);
+        to = Point(a[2], a[3]);
+        return true;
+    }
+    SceneObject* start = object(a[0]);
+    if (!start) {
+        return false;
+    }
+    from = DrawnCentre(*start);
+    if (a.size() == 4) {
+        to = Point(a[1], a[2]);
+        return true;
+    }
+    SceneObject* end = object(a[1]);
+    if (!end) {
+        return false;
+    }
+    to = DrawnCentre(*end);
+    return true;
+}
 } // namespace
 
 // A command that spans frames.
@@ -188,14 +276,29 @@ ScriptPlayer::~ScriptPlayer() {
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file,
                                                  ScriptFailure& failure) {
-    std::ifstream in(file);
-    if (!in) {
-        failure = {2, file.string() + ":0: cannot read the script"};
+    const auto refuse = [&](const std::string& reason) {
+        failure = {2, file.string() + ":0: " + reason};
         return nullptr;
+    };
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return refuse("is a folder, not a script file");
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), failure);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return refuse("cannot read the script");
+    }
+    // One byte more than allowed tells an overlong script from one of exactly the limit.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return refuse("cannot read the script");
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        return refuse("longer than " + std::to_string(kMaxScriptBytes) + " bytes, not a script");
+    }
+    return Parse(text, file.string(), failure);
 }
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, std::string sourceName,
@@ -212,6 +315,11 @@ std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, std::
         command.line = number;
         std::istringstream words(line);
         words >> command.verb;
+        if (command.verb == "maybe") {
+            command.optional = true;
+            line = Trim(line.substr(command.verb.size()));
+            words >> command.verb;
+        }
         for (std::string word; words >> word;) {
             command.args.push_back(word);
         }
@@ -306,9 +414,10 @@ bool ScriptPlayer::Continue(World& world, PointerInput& pointer) {
 // Returns true when the command is over and the next may start in this frame.
 bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
                          Renderer* renderer) {
+    // A "maybe" command whose object is not live is skipped, and the next one starts now.
     auto object = [&](const std::string& name) -> SceneObject* {
         SceneObject* found = Resolve(world, name);
-        if (!found) {
+        if (!found && !c.optional) {
             Fail(c, 2, "no live object \"" + name + "\"");
         }
         return found;
@@ -330,13 +439,13 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
         return false;
     }
     if (c.verb == "frames") {
-        running().endFrame = world.Time().frame + static_cast<long long>(*Number(c.args[0]));
+        running().endFrame = world.Time().frame + *FrameCount(c.args[0]);
         return false;
     }
     if (c.verb == "tap" || c.verb == "press" || c.verb == "release") {
         SceneObject* target = object(c.rest);
         if (!target) {
-            return false;
+            return c.optional;
         }
         const Vec2 at = DrawnCentre(*target);
         pointer.Queue(c.verb == "release" ? PointerAction::Up : PointerAction::Down, at);
@@ -346,20 +455,25 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
         return false;
     }
     if (c.verb == "drag") {
-        SceneObject* from = object(c.args[0]);
-        SceneObject* to = c.args.size() == 3 ? object(c.args[1]) : from;
-        if (!from || !to) {
-            return false;
-        }
         Running& r = running();
-        r.from = DrawnCentre(*from);
-        r.to = c.args.size() == 3 ? DrawnCentre(*to) : Vec2{*Number(c.args[1]), *Number(c.args[2])};
+        if (!DragEnds(c, r.from, r.to, object)) {
+            m_running.reset();
+            return c.optional;
+        }
         r.seconds = *Number(c.args.back());
         pointer.Queue(PointerAction::Down, r.from);
         return false;
     }
     if (c.verb == "pointer") {
-        pointer.Queue(PointerAction::Move, {*Number(c.args[0]), *Number(c.args[1])});
+        Vec2 at{};
+        if (c.args.size() == 2) {
+            at = Point(c.args[0], c.args[1]);
+        } else if (SceneObject* target = object(c.args[0])) {
+            at = DrawnCentre(*target);
+        } else {
+            return c.optional;
+        }
+        pointer.Queue(PointerAction::Move, at);
         running().settling = true;
         return false;
     }

@@ -9,19 +9,27 @@
 //   release NAME            pointer up on the object
 //   drag NAME TO_NAME SECS  press on one object, move to another over SECS, release there
 //   drag NAME X Y SECS      the same to a canvas point
+//   drag X Y TO_X TO_Y SECS the same from one canvas point to another
 //   pointer X Y             move the pointer to a canvas point
+//   pointer NAME            move the pointer onto the object's drawn centre in one step (a held
+//                           pointer carries what it drags there without passing anything)
 //   key NAME                a key ("back", "a", "7") down for one frame
 //   screenshot FILE.png     write the canvas as it is now
 //   expect TEXT             fail unless a trace line holding TEXT came since the last expect
 //   quit                    end the run (the run also ends after the last command)
+//   maybe tap NAME ...      tap, press, release, drag or pointer, skipped when an object it
+//                           names is not live (for random sessions that cannot know what is on
+//                           screen)
 //   # ...                   a comment
 //
 // NAME is a path from a root ("GOPuzzlePanel/Piece1") or the name of any live object; it must
 // be live when the command runs. NAME#K is the K-th live object of that name (or path), in
 // hierarchy order, counting from 1 ("LetterSlot#3"); NAME alone is NAME#1. Positions are canvas
-// pixels, origin bottom-left, y up. Pointer commands go through the input stage like a finger. A
-// bad script (unreadable, unknown command, bad arguments, missing object) ends the run with exit
-// code 2 and "file:line: reason"; a failed expect ends it with exit code 1.
+// pixels, origin bottom-left, y up; they are finite numbers. SECONDS are finite and not
+// negative; N is a whole number from 1. Pointer commands go through the input stage like a
+// finger. A bad script (unreadable, a folder, unknown command, bad arguments, missing object)
+// ends the run with exit code 2 and "file:line: reason"; a failed expect ends it with exit
+// code 1.
 
 #include "engine/scene/math.h"
 
@@ -46,12 +54,16 @@ struct ScriptFailure {
 /// Plays a script, a little before each frame.
 class ScriptPlayer {
 public:
+    /// Longer files are refused unread; a long soak script is a few hundred kilobytes.
+    static constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
+
     /// One parsed line.
     struct Command {
         int line = 0;
         std::string verb;
         std::vector<std::string> args;
         std::string rest;
+        bool optional = false; ///< written "maybe VERB ...": skipped when its object is not live
     };
 
     /// Reads and checks a script file.

@@ -45,18 +45,61 @@ void LeaveUnlessClean(const RunOptions& options, int code) {
     std::_Exit(code);
 }
 
-void SetUpWorld(World& world, const RunOptions& options, const GameDefinition& game) {
+namespace {
+
+ContentChoice ChooseContent(const RunOptions& options, const GameDefinition& game) {
+    ContentSearch search;
+    search.fromCommandLine = options.contentDir;
+    search.environmentName = game.contentEnvironment;
+    if (const char* value = game.contentEnvironment.empty()
+                                ? nullptr
+                                : std::getenv(game.contentEnvironment.c_str())) {
+        search.fromEnvironment = value;
+    }
+    if (!game.contentBesideProgram.empty()) {
+        search.programFolder = ProgramFolder();
+    }
+    search.besideProgram = game.contentBesideProgram;
+    search.fallback = game.defaultContentDir;
+    search.required = game.requiredContent;
+    return FindContentFolder(search);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> SetUpWorld(World& world, const RunOptions& options,
+                                      const GameDefinition& game) {
     world.SetScreenSize(game.canvas);
     if (auto folder = PrivateDataFolder(options.dataDir, game.name)) {
         world.SetDataFolder(*folder);
+    } else if (options.dataDir) {
+        return "--data-dir " + options.dataDir->string() + ": cannot keep the save file there";
     }
-    world.Resources().SetRoot(options.contentDir ? *options.contentDir : game.defaultContentDir);
+    const ContentChoice content = ChooseContent(options, game);
+    if (const auto* reason = std::get_if<std::string>(&content)) {
+        return *reason;
+    }
+    world.Resources().SetRoot(std::get<std::filesystem::path>(content));
     if (game.prepareWorld) {
         game.prepareWorld(world);
     }
     if (game.registerScenes) {
         game.registerScenes(world);
     }
+    const std::string& scene = options.scene ? *options.scene : game.firstScene;
+    if (!world.HasScene(scene)) {
+        return (options.scene ? "--scene " : "first scene ") + scene +
+               ": no such scene (there are: " + Joined(world.SceneNames()) + ")";
+    }
+    return std::nullopt;
 }
 
 } // namespace engine

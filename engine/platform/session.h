@@ -9,6 +9,8 @@
 #include "engine/ui/pointer_input.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -42,6 +44,9 @@ struct Session {
 void LeaveUnlessClean(const RunOptions& options, int code);
 
 /// Data folder, content root, the game's services and its scenes, before the first scene loads.
-void SetUpWorld(World& world, const RunOptions& options, const GameDefinition& game);
+/// Returns the one-line reason the run cannot start (a data folder or content folder named on
+/// the command line that cannot be used, no content, an unknown scene), or nullopt.
+std::optional<std::string> SetUpWorld(World& world, const RunOptions& options,
+                                      const GameDefinition& game);
 
 } // namespace engine

@@ -79,6 +79,11 @@ ResourceStore::Read(std::string_view path, std::span<const std::string_view> ext
     if (!file) {
         return std::nullopt;
     }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(*file, error);
+    if (error || size > kMaxResourceBytes) {
+        return std::nullopt;
+    }
     std::ifstream in(*file, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());

@@ -7,6 +7,7 @@
 // "jusespiteres" is found for "JÚPITERes" as well. The folder is indexed once, on first use.
 // A path with nothing behind it finds nothing; callers go on without the resource.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +24,12 @@ using NameHook = std::function<std::string(std::string_view)>;
 
 /// Unicode case folding of UTF-8 text (NFC composed); invalid UTF-8 is returned unchanged.
 std::string CaseFold(std::string_view text);
+
+/// A resource a game cannot start without: its path and the extensions it may have.
+struct RequiredResource {
+    std::string path;                    ///< "Fonts/Andika-Regular"
+    std::vector<std::string> extensions; ///< {".ttf", ".otf"}
+};
 
 /// An index of the files under the content root.
 class ResourceStore {
@@ -42,7 +49,11 @@ public:
     /// preference; nullopt when there is none.
     std::optional<std::filesystem::path> Find(std::string_view path,
                                               std::span<const std::string_view> extensions) const;
-    /// Reads a whole file found by Find; nullopt when missing, unreadable or empty.
+    /// Files longer than this are not read: no cooked resource comes near it.
+    static constexpr std::uintmax_t kMaxResourceBytes = 64 * 1024 * 1024;
+
+    /// Reads a whole file found by Find; nullopt when missing, unreadable, empty or longer
+    /// than kMaxResourceBytes.
     std::optional<std::vector<unsigned char>>
     Read(std::string_view path, std::span<const std::string_view> extensions) const;
 

@@ -44,6 +44,18 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
     m_scenes[std::move(name)] = std::move(builder);
 }
 
+bool World::HasScene(std::string_view name) const {
+    return m_scenes.contains(name);
+}
+
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : m_scenes) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 void World::LoadScene(std::string_view name) {
     if (!m_scenes.contains(name)) {
         LogError("Cannot load the scene \"" + std::string(name) + "\": no such scene");

@@ -83,6 +83,10 @@ public:
     void LoadScene(std::string_view name);
     /// Loads a scene now; for start-up and tests, never from inside a frame.
     void LoadSceneNow(std::string_view name);
+    /// Whether a scene of that name is registered.
+    bool HasScene(std::string_view name) const;
+    /// The names of the registered scenes, sorted.
+    std::vector<std::string> SceneNames() const;
     /// The name of the loaded scene ("" before the first load).
     const std::string& SceneName() const { return m_sceneName; }
 

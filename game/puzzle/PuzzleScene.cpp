@@ -46,7 +46,11 @@ engine::ParticleEmitterDef Sparkle() {
 }
 
 // The outline pictures come with the content for every body but the Sun and Saturn, whose
-// slots the controller dresses itself.
+// slots the controller dresses itself: those two ask for none, so that a visit to them logs no
+// missing picture.
+constexpr std::array<bool, Constants::kBodyCount> kHasOutlines{false, true, true, true, true, true,
+                                                               false, true, true, true, true, true};
+
 std::string OutlinePath(int body, int piece) {
     if (body < 1 || body > Constants::kBodyCount) {
         body = 2;
@@ -55,6 +59,15 @@ std::string OutlinePath(int body, int piece) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return "Pieces/slot_" + name + "_" + std::to_string(piece);
+}
+
+// The outline of a piece, or no sprite for a body drawn without them.
+engine::Sprite Outline(engine::World& world, int body, int piece) {
+    const bool known = body >= 1 && body <= Constants::kBodyCount;
+    if (known && !kHasOutlines[static_cast<std::size_t>(body - 1)]) {
+        return {};
+    }
+    return engine::kit::Picture(world, OutlinePath(body, piece));
 }
 
 int ChosenBody(const engine::World& world) {
@@ -96,7 +109,7 @@ engine::Image& AddSlot(Build& b, int i) {
     slot.SetLocalPosition(b.SlotCentre(i));
     slot.AddComponent<PuzzlePieceHolder>().strPieceNamer = "Piece" + number;
     slot.AddComponent<engine::CircleCollider>(kSnapRadius).SetTrigger(true);
-    return AddPicture(slot, Picture(b.world, OutlinePath(b.chosen, i + 1)), b.CutSize(i), false);
+    return AddPicture(slot, Outline(b.world, b.chosen, i + 1), b.CutSize(i), false);
 }
 
 struct PieceParts {
@@ -115,7 +128,7 @@ PieceParts AddPiece(Build& b, int i) {
     engine::SceneObject& inner = piece.CreateChild("Inner");
     engine::Image& image = AddPicture(inner, {}, b.CutSize(i), true);
     engine::SceneObject& rim = inner.CreateChild("Rim");
-    engine::Sprite outline = Picture(b.world, OutlinePath(b.chosen, i + 1));
+    engine::Sprite outline = Outline(b.world, b.chosen, i + 1);
     const bool hasOutline = static_cast<bool>(outline);
     AddPicture(rim, std::move(outline), b.CutSize(i), false).SetColor(hasOutline ? kRim : kNoRim);
 

@@ -98,6 +98,12 @@ protected:
         world.Frame(kFrame);
     }
 
+    // The one clip the content lacks is reported when the bank loads it; any other line counts.
+    int OtherLogLines() const {
+        return static_cast<int>(log.Lines().size()) -
+               log.CountContaining("No audio clip Sounds/guineapig1 in ");
+    }
+
     static void Request(int number, float volume) {
         EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, volume}});
     }
@@ -135,15 +141,21 @@ TEST_F(SoundBank, RequestsInOneFrameAllSoundTogether) {
     EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/soundsparkle2", "Sounds/Awwh1",
                                                "Sounds/soundsparkle2"}));
     EXPECT_EQ(AudioController::instance->audioSource->SoundingCount(), 3);
-    EXPECT_EQ(log.Lines().size(), 0U);
+    EXPECT_EQ(OtherLogLines(), 0);
 }
 
-TEST_F(SoundBank, ClipThatDidNotLoadPlaysNothing) {
+TEST_F(SoundBank, ClipThatDidNotLoadIsLoggedOnceAndPlaysNothing) {
     WriteSoundSetting(true);
     LoadBankScene();
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log.CountContaining("No audio clip Sounds/guineapig1 in "), 1);
+    Request(28, 0.4F);
+    Request(28, 0.4F);
+    LoadBankScene("Menu");
     Request(28, 0.4F);
     EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(log.Lines().size(), 0U);
+    EXPECT_EQ(log.Lines().size(), 1U) << "one line per path, not per request or scene";
 }
 
 TEST_F(SoundBank, NumberOutsideTheBankLogsTheRangeError) {
@@ -171,7 +183,7 @@ TEST_F(SoundBank, WithSoundsOffNothingSoundsAndNothingIsLogged) {
         Request(number, 0.4F);
     }
     EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(log.Lines().size(), 0U);
+    EXPECT_EQ(OtherLogLines(), 0);
 }
 
 TEST_F(SoundBank, SettingIsReadAtCreationAndStartOnly) {

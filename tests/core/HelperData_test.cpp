@@ -5,6 +5,7 @@
 #include "DamagedFiles.h"
 #include "SampleRecords.h"
 #include "SceneFixture.h"
+#include "UnreadableFiles.h"
 
 #include "core/HelperData.h"
 #include "core/SaveFile.h"
@@ -20,6 +21,7 @@ protected:
         return *HelperData::data;
     }
     std::filesystem::path SaveFilePath() const { return data.Path() / "datafiles.dat"; }
+    std::filesystem::path AsidePath() const { return data.Path() / "datafiles.dat.bad"; }
 };
 
 TEST_F(SettingsStore, SecondStoreDestroysItsOwnObjectAndNeverBecomesData) {
@@ -92,7 +94,7 @@ TEST_F(SettingsStore, LoadWithoutAFileKeepsEveryFieldAndSaysNothing) {
 
 class StoreDamagedFile : public SettingsStore, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(StoreDamagedFile, LoadLogsOneErrorAndKeepsEveryField) {
+TEST_P(StoreDamagedFile, LoadMovesItAsideLogsOneErrorAndKeepsEveryField) {
     HelperData& store = LoadStoreScene();
     store.FromRecord(SampleRecord());
     WriteBytes(SaveFilePath(), GetParam().bytes);
@@ -100,12 +102,16 @@ TEST_P(StoreDamagedFile, LoadLogsOneErrorAndKeepsEveryField) {
     EXPECT_EQ(store.ToRecord(), SampleRecord());
     ASSERT_EQ(log.Lines().size(), 1U);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
-    EXPECT_EQ(ReadBytes(SaveFilePath()), GetParam().bytes);
+    EXPECT_NE(log.Lines()[0].text.find("datafiles.dat.bad"), std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(SaveFilePath()));
+    EXPECT_EQ(ReadBytes(AsidePath()), GetParam().bytes);
 
-    store.Save(); // the next save replaces the damaged file
+    store.Save();
     store.FromRecord(gameDataSerialize::FirstRunDefaults());
     store.Load();
     EXPECT_EQ(store.ToRecord(), SampleRecord());
+    EXPECT_EQ(ReadBytes(AsidePath()), GetParam().bytes) << "a good save leaves the damaged one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreDamagedFile, ::testing::ValuesIn(DamagedFiles()),
@@ -125,6 +131,60 @@ TEST_F(SettingsStore, FailedSaveLogsAnErrorAndKeepsTheOldFile) {
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_FALSE(std::filesystem::exists(gone));
     EXPECT_EQ(ReadBytes(SaveFilePath()), old);
+}
+
+TEST_F(SettingsStore, OnlyTheLatestDamagedFileIsKeptAside) {
+    HelperData& store = LoadStoreScene();
+    const std::vector<std::uint8_t> first{'o', 'n', 'e'};
+    const std::vector<std::uint8_t> second{'t', 'w', 'o'};
+    WriteBytes(SaveFilePath(), first);
+    store.Load();
+    WriteBytes(SaveFilePath(), second);
+    store.Load();
+    EXPECT_EQ(ReadBytes(AsidePath()), second);
+    EXPECT_EQ(data.Entries(), std::vector<std::string>{"datafiles.dat.bad"});
+    EXPECT_EQ(log.Lines().size(), 2U);
+}
+
+class StoreUnreadableFile : public SettingsStore,
+                            public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(StoreUnreadableFile, IsKeptThroughLoadAndSaveWithAnErrorEach) {
+    SKIP_UNLESS_REFUSED(GetParam());
+    HelperData& store = LoadStoreScene();
+    GetParam().make(SaveFilePath());
+    const std::string before = Describe(SaveFilePath());
+    store.Load();
+    EXPECT_EQ(store.ToRecord().boolFirstTime, false) << "the fields stay as they were";
+    store.FromRecord(gameDataSerialize::FirstRunDefaults());
+    store.Save();
+    EXPECT_EQ(Describe(SaveFilePath()), before);
+    ASSERT_EQ(log.Lines().size(), 2U);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.level, engine::LogLevel::Error);
+        EXPECT_NE(line.text.find(SaveFilePath().string()), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(data.Entries(), std::vector<std::string>{"datafiles.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreUnreadableFile, ::testing::ValuesIn(UnreadableFiles()),
+                         [](const auto& info) { return info.param.label; });
+
+TEST_F(SettingsStore, LeftoverTemporariesAreRemovedWithALineEach) {
+    HelperData& store = LoadStoreScene();
+    store.FromRecord(SampleRecord());
+    store.Save();
+    data.Write("datafiles.dat.tmp-Ab12Cd", "half");
+    data.Write("datafiles.dat.tmp-Ef34Gh", "half");
+    HelperData::RemoveLeftoverTemporaries(data.Path());
+    EXPECT_EQ(data.Entries(), std::vector<std::string>{"datafiles.dat"});
+    ASSERT_EQ(log.Lines().size(), 2U);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.level, engine::LogLevel::Info);
+        EXPECT_NE(line.text.find("datafiles.dat.tmp-"), std::string::npos) << line.text;
+    }
+    store.Load();
+    EXPECT_EQ(store.ToRecord(), SampleRecord());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DamagedFiles.h"
 #include "GameStreams.h"
 #include "SampleRecords.h"
+#include "UnreadableFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include "core/SaveFile.h"
@@ -271,7 +272,77 @@ TEST_F(SaveFileTest, SaveWhereNoFileCanBeMadeFailsAndLeavesNothing) {
     EXPECT_NE(SaveFile::Save(file, SampleRecord()), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_directory(file));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"datafiles.dat"});
-    EXPECT_EQ(SaveFile::Load(file).status, LoadStatus::Damaged);
+    EXPECT_EQ(SaveFile::Load(file).status, LoadStatus::Unreadable);
+}
+
+// --- Files that cannot be opened are kept ------------------------------------------------------
+
+class UnreadableFile : public SaveFileTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFile, IsReportedAndNeverReplaced) {
+    SKIP_UNLESS_REFUSED(GetParam());
+    GetParam().make(file);
+    const std::string before = Describe(file);
+    const LoadResult loaded = SaveFile::Load(file);
+    EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
+    EXPECT_EQ(loaded.record, std::nullopt);
+    EXPECT_NE(loaded.error.find(file.string()), std::string::npos) << loaded.error;
+    EXPECT_NE(SaveFile::Save(file, gameDataSerialize::FirstRunDefaults()), std::nullopt);
+    EXPECT_EQ(Describe(file), before);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"datafiles.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile, ::testing::ValuesIn(UnreadableFiles()),
+                         [](const auto& info) { return info.param.label; });
+
+// --- Damaged files moved aside, leftovers removed ----------------------------------------------
+
+TEST_F(SaveFileTest, MovingAsideKeepsOnlyTheLatestDamagedFile) {
+    const std::vector<std::uint8_t> first{'f', 'i', 'r', 's', 't'};
+    const std::vector<std::uint8_t> second{'s', 'e', 'c', 'o', 'n', 'd'};
+    WriteBytes(file, first);
+    ASSERT_EQ(SaveFile::MoveAside(file), std::nullopt);
+    WriteBytes(file, second);
+    ASSERT_EQ(SaveFile::MoveAside(file), std::nullopt);
+    EXPECT_EQ(SaveFile::AsidePath(file), folder.Path() / "datafiles.dat.bad");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"datafiles.dat.bad"});
+    EXPECT_EQ(ReadBytes(SaveFile::AsidePath(file)), second);
+    EXPECT_NE(SaveFile::MoveAside(file), std::nullopt) << "nothing left to move";
+}
+
+TEST_F(SaveFileTest, OnlyTheSavesOwnLeftoverTemporariesAreRemoved) {
+    ASSERT_EQ(SaveFile::Save(file, SampleRecord()), std::nullopt);
+    const std::vector<std::string> leftovers{"datafiles.dat.tmp-A1b2C3", "datafiles.dat.tmp-zzzzzz",
+                                             "datafiles.dat.tmp-000000"};
+    const std::vector<std::string> others{
+        "datafiles.dat.bad",         "datafiles.dat.tmp-A1b2C",
+        "datafiles.dat.tmp-A1b2C34", "datafiles.dat.tmp-A1b-C3",
+        "other.dat.tmp-A1b2C3",      "datafiles.dat.tmp-",
+        "xdatafiles.dat.tmp-A1b2C3", "notes.txt",
+    };
+    for (const std::string& name : leftovers) {
+        folder.Write(name, "half a save");
+    }
+    for (const std::string& name : others) {
+        folder.Write(name, "not ours");
+    }
+    std::filesystem::create_directory(folder.Path() / "datafiles.dat.tmp-Folder");
+    std::filesystem::create_symlink("notes.txt", folder.Path() / "datafiles.dat.tmp-Linked");
+
+    std::vector<std::filesystem::path> removed = SaveFile::RemoveLeftoverTemporaries(file);
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::filesystem::path> expected;
+    for (const std::string& name : leftovers) {
+        expected.push_back(folder.Path() / name);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    std::vector<std::string> kept = others;
+    kept.insert(kept.end(),
+                {"datafiles.dat", "datafiles.dat.tmp-Folder", "datafiles.dat.tmp-Linked"});
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folder.Entries(), kept);
+    EXPECT_EQ(SaveFile::Load(file).record, SampleRecord());
 }
 
 } // namespace

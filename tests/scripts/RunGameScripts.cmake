@@ -22,6 +22,24 @@ function(run_script script expected_code pattern)
     set(last_output "${out}" PARENT_SCOPE)
 endfunction()
 
+# Runs the game with arguments; fails unless the exit code is expected and stdout or stderr
+# matches pattern ("" for any).
+function(run_game expected_code pattern)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                    TIMEOUT 60)
+    if(NOT code STREQUAL "${expected_code}")
+        message(FATAL_ERROR "${ARGN}: exit code ${code}, expected ${expected_code}\n${out}\n${err}")
+    endif()
+    if(NOT "${out}${err}" MATCHES "${pattern}")
+        message(FATAL_ERROR "${ARGN}: the output lacks '${pattern}'\n${out}\n${err}")
+    endif()
+    if(err MATCHES "Sanitizer|runtime error")
+        message(FATAL_ERROR "${ARGN}: sanitizer report\n${err}")
+    endif()
+    set(last_output "${out}" PARENT_SCOPE)
+    set(last_errors "${err}" PARENT_SCOPE)
+endfunction()
+
 # Fails unless every text is a whole trace line's ending in the last output, each after the one
 # before it.
 function(expect_in_order)
@@ -77,6 +95,114 @@ elseif(CASE STREQUAL "gate")
 elseif(CASE STREQUAL "language")
     run_script("${SCRIPTS}/language_pick.txt" 0 "Language Clicked")
     run_script("${SCRIPTS}/language_check.txt" 0 "scene MainMenu")
+elseif(CASE STREQUAL "bad-input")
+    # Each start the game cannot make: exit code 2, one line on stderr naming the reason, and
+    # never a hang (every run has a time limit).
+    file(MAKE_DIRECTORY "${WORK}/empty" "${WORK}/script-folder")
+    file(WRITE "${WORK}/not-a-folder" "x")
+    file(WRITE "${WORK}/wait-nan.txt" "wait nan\n")
+    file(WRITE "${WORK}/frames-fraction.txt" "frames 1.5\n")
+    set(env_unset --unset=LITTLE_ORBIT_CONTENT)
+    set(cases
+        "--content|${WORK}/nowhere|--headless|=: no such folder"
+        "--content|${WORK}/empty|--headless|=no game content in ${WORK}/empty"
+        "LITTLE_ORBIT_CONTENT=${WORK}/empty|--headless|=named by LITTLE_ORBIT_CONTENT"
+        "--scene|Bogus|--headless|=--scene Bogus: no such scene"
+        "--script|${WORK}/script-folder|--headless|=is a folder, not a script file"
+        "--script|${WORK}/wait-nan.txt|--headless|=\"nan\" is not a finite number"
+        "--script|${WORK}/frames-fraction.txt|--headless|=\"1.5\" is not a whole number"
+        "--data-dir|${WORK}/not-a-folder|--headless|=cannot keep the save file there"
+        "NO_DISPLAY|--frames|2|=no display found")
+    foreach(entry IN LISTS cases)
+        string(REGEX REPLACE "\\|=.*" "" arguments "${entry}")
+        string(REGEX REPLACE ".*\\|=" "" expected "${entry}")
+        string(REPLACE "|" ";" arguments "${arguments}")
+        set(env ${env_unset})
+        list(GET arguments 0 first)
+        if(first MATCHES "^LITTLE_ORBIT_CONTENT=")
+            set(env "${first}")
+            list(REMOVE_AT arguments 0)
+        elseif(first STREQUAL "NO_DISPLAY")
+            set(env ${env_unset} --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER)
+            list(REMOVE_AT arguments 0)
+        endif()
+        if(NOT arguments MATCHES "--data-dir")
+            list(APPEND arguments --data-dir "${data}")
+        endif()
+        execute_process(
+            COMMAND "${CMAKE_COMMAND}" -E env ${env} "${GAME}" ${arguments}
+            RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+        string(FIND "${err}" "${expected}" at)
+        if(NOT code STREQUAL "2" OR at EQUAL -1)
+            message(FATAL_ERROR "${entry}: exit code ${code}, expected 2 and '${expected}'\n${err}")
+        endif()
+        if(err MATCHES "Sanitizer|runtime error")
+            message(FATAL_ERROR "${entry}: sanitizer report\n${err}")
+        endif()
+    endforeach()
+elseif(CASE STREQUAL "content")
+    # The installed tree finds its content beside the binary, also once moved as a whole; a
+    # binary without its tree says where it looked.
+    unset(ENV{LITTLE_ORBIT_CONTENT})
+    execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${WORK}/prefix"
+                    RESULT_VARIABLE code OUTPUT_QUIET)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "cmake --install failed")
+    endif()
+    file(RENAME "${WORK}/prefix" "${WORK}/moved")
+    get_filename_component(name "${GAME}" NAME)
+    set(installed "${WORK}/moved/bin/${name}")
+    run_game(0 "" "${installed}" --headless --frames 5 --data-dir "${data}")
+    file(MAKE_DIRECTORY "${WORK}/lonely/bin")
+    file(COPY "${installed}" DESTINATION "${WORK}/lonely/bin")
+    run_game(2 "no game content found \\(looked in [^)]*lonely"
+             "${WORK}/lonely/bin/${name}" --headless --frames 5 --data-dir "${data}")
+
+    # One missing clip, one clip of five bytes and one missing picture: the game plays on and
+    # says so once per path. A save killed half-way leaves a temporary file, cleared at start.
+    file(COPY "${WORK}/moved/share/little-orbit/" DESTINATION "${WORK}/partial")
+    file(REMOVE "${WORK}/partial/Sounds/blop.wav" "${WORK}/partial/UI/button_parent.png")
+    file(WRITE "${WORK}/partial/Sounds/oofast.wav" "OggS")
+    set(data "${WORK}/visit-data")
+    file(WRITE "${data}/datafiles.dat.tmp-Ab12Cd" "half a save")
+    file(WRITE "${WORK}/visit.txt" "wait 1\ntap BtnCloseFirstInfo\nwait 0.5\ntap Mercury\nwait 2\nkey back\nwait 1\ntap Venus\nwait 2\n")
+    run_game(0 "scene Game" "${GAME}" --headless --trace --content "${WORK}/partial"
+             --data-dir "${data}" --script "${WORK}/visit.txt")
+    foreach(line "No audio clip Sounds/blop in" "Cannot read the audio clip Sounds/oofast"
+                 "No picture UI/button_parent in" "Removed a temporary save file")
+        string(REGEX MATCHALL "${line}" found "${last_errors}")
+        list(LENGTH found count)
+        if(NOT count EQUAL 1)
+            message(FATAL_ERROR "'${line}' came ${count} times, expected once\n${last_output}${last_errors}")
+        endif()
+    endforeach()
+    if(EXISTS "${data}/datafiles.dat.tmp-Ab12Cd")
+        message(FATAL_ERROR "the leftover temporary file is still there")
+    endif()
+elseif(CASE STREQUAL "soak")
+    foreach(run_seed 101 202 303)
+        set(script "${WORK}/soak-${run_seed}.txt")
+        execute_process(
+            COMMAND "${PYTHON}" "${SCRIPTS}/soak_session.py" --seed ${run_seed}
+                    --seconds ${SOAK_SECONDS}
+            OUTPUT_FILE "${script}" RESULT_VARIABLE made)
+        if(NOT made EQUAL 0)
+            message(FATAL_ERROR "soak_session.py failed for seed ${run_seed}")
+        endif()
+        execute_process(
+            COMMAND "${GAME}" --headless --trace --seed ${run_seed} --data-dir "${data}"
+                    --script "${script}" --seconds ${SOAK_SECONDS}
+            RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+        if(NOT code STREQUAL "0")
+            message(FATAL_ERROR "${script}: exit code ${code}, expected 0\n${err}")
+        endif()
+        if(out MATCHES "[0-9] quit " OR NOT out MATCHES "scene Game")
+            message(FATAL_ERROR "${script}: the session quit early or never reached a body\n${out}")
+        endif()
+        if(err MATCHES "Sanitizer|runtime error")
+            message(FATAL_ERROR "${script}: sanitizer report\n${err}")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "back-quit")
     run_script("${SCRIPTS}/back_quit.txt" 0 "quit 0")
 elseif(CASE STREQUAL "visit-mercury")

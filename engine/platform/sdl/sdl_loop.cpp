@@ -13,7 +13,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -46,6 +49,20 @@ public:
 private:
     bool m_ok = false;
 };
+
+// SDL falls back to drivers that draw nowhere when it finds no display; a window nobody sees is
+// no run at all, unless those drivers were asked for by name (SDL_VIDEODRIVER).
+bool IsAskedForOrOnScreen(const char* driver) {
+    constexpr std::array<std::string_view, 2> kNowhere{"offscreen", "dummy"};
+    if (driver == nullptr) {
+        return false;
+    }
+    if (std::find(kNowhere.begin(), kNowhere.end(), driver) == kNowhere.end()) {
+        return true;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && std::string_view(asked).find(driver) != std::string_view::npos;
+}
 
 Vec2 WindowSize(SDL_Window* window) {
     int w = 0;
@@ -104,10 +121,26 @@ bool WantsSoftware(const RunOptions& options, SDL_Window* window) {
 
 } // namespace
 
+bool FindsADisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const bool found = IsAskedForOrOnScreen(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
+
+std::string NoDisplayMessage(const GameDefinition& game) {
+    return game.name +
+           ": no display found (no X11 or Wayland session to open a window on); run it from a "
+           "desktop session, or with --headless";
+}
+
 int RunWindowed(Session& session, const GameDefinition& game) {
     VideoSystem video;
-    if (!video.Ok()) {
-        return 1;
+    if (!video.Ok() || !IsAskedForOrOnScreen(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
+        return 2;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= session.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;

@@ -5,13 +5,22 @@
 // paced by vsync or, failing that, by sleeping up to the target frame rate. URLs really open
 // only here.
 
+#include <string>
+
 namespace engine {
 
 struct GameDefinition;
 struct Session;
 
+/// True when SDL finds a display to open a window on. Without one SDL would fall back to a
+/// driver that draws nowhere; that counts as a display only when SDL_VIDEODRIVER asked for it.
+bool FindsADisplay();
+
+/// The line printed when there is no display: what happened and how to run instead.
+std::string NoDisplayMessage(const GameDefinition& game);
+
 /// Opens the window, runs frames until the session reaches its limit; returns the exit code
-/// (1 when the video system, window or renderer cannot start).
+/// (2 without a display, 1 when the window or renderer cannot start).
 int RunWindowed(Session& session, const GameDefinition& game);
 
 } // namespace engine

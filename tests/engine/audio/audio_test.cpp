@@ -31,9 +31,10 @@ using engine::World;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Wider than 8 bytes pads with zeros (a value has no bytes past its eighth).
 void PutLittle(std::vector<unsigned char>& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) {
-        out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xff));
+        out.push_back(i < 8 ? static_cast<unsigned char>((value >> (8 * i)) & 0xff) : 0);
     }
 }
 
@@ -200,6 +201,35 @@ TEST(ClipLength, OtherBytesHaveNone) {
     }
 }
 
+// A file cut short anywhere is read within its bytes (the sanitizer build checks that) and has
+// no length while its first header is incomplete.
+struct CutCase {
+    const char* label;
+    std::vector<unsigned char> whole;
+    std::size_t firstHeaderBytes;
+};
+
+class ClipCutShort : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(ClipCutShort, HasNoLengthUntilItsFirstHeaderIsWhole) {
+    const CutCase& c = GetParam();
+    ASSERT_TRUE(engine::ProbeClipSeconds(c.whole).has_value());
+    for (std::size_t n = 0; n < c.whole.size(); ++n) {
+        const std::vector<unsigned char> cut(c.whole.begin(), c.whole.begin() + n);
+        const auto seconds = engine::ProbeClipSeconds(cut);
+        if (n < c.firstHeaderBytes) {
+            EXPECT_FALSE(seconds.has_value()) << "cut at " << n;
+        } else if (seconds) {
+            EXPECT_GE(*seconds, 0.0) << "cut at " << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipCutShort,
+                         ::testing::Values(CutCase{"OggVorbis", OggVorbisHeaders(44100, 88200), 27},
+                                           CutCase{"Wav", Wav(0.01), 44}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // --- silent output: playing lasts the clip's length in game time -------------------------------
 
 TEST_F(AudioTest, PlayingLastsTheClipsLengthInGameTime) {
@@ -232,7 +262,11 @@ TEST_F(AudioTest, ClipsAreCachedByTheirLookupKey) {
     auto first = audio->Load("Sounds/blop");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(audio->Load("Sounds/blop"), first);
-    EXPECT_EQ(audio->Load("SOUNDS/Blop"), first);
+    // Another case of the same path finds the same sound, and keeps the path it was asked by.
+    auto other = audio->Load("SOUNDS/Blop");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Path(), "SOUNDS/Blop");
+    EXPECT_EQ(other->Seconds(), first->Seconds());
 }
 
 // --- sources: overlap, replace, stop ------------------------------------------------------------
@@ -247,6 +281,22 @@ protected:
         ASSERT_EQ(audio->HasDevice(), GetParam() == AudioOutput::Device);
     }
 };
+
+// A word spoken in capitals after the same word in small letters: one decoded sound, and the
+// trace says which of the two was played.
+TEST_P(AudioBehaviour, AClipAskedForInAnotherCaseSharesItsSamplesAndIsTracedAsAsked) {
+    auto small = audio->Load("Sounds/blop");
+    auto capitals = audio->Load("SOUNDS/BLOP");
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(capitals, nullptr);
+    EXPECT_EQ(capitals->Chunk(), small->Chunk());
+    AudioSource& voice = Source("Voice");
+    voice.SetClip("Sounds/blop");
+    voice.Play();
+    voice.SetClip("SOUNDS/BLOP");
+    voice.Play();
+    EXPECT_EQ(trace.Paths(), (std::vector<std::string>{"Sounds/blop", "SOUNDS/BLOP"}));
+}
 
 TEST_P(AudioBehaviour, OneShotsOverlap) {
     AudioSource& bank = Source();

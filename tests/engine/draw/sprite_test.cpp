@@ -68,12 +68,24 @@ TEST(SheetTest, LoadsSpritesInIndexOrderWithRectanglesFlippedToBottomLeft) {
     EXPECT_EQ(LoadSprite(store, "Planets/Pair").texture, sprites[0].texture) << "cached per file";
 }
 
-TEST(SheetTest, MissingPathsLoadNothingQuietly) {
+TEST(SheetTest, MissingPathsLoadNothingWithOneLineEach) {
     TempFolder folder;
     ResourceStore store(folder.Path());
     LogCapture log;
-    EXPECT_FALSE(LoadSprite(store, "Items/none"));
-    EXPECT_TRUE(LoadSpriteSheet(store, "Planets/none").empty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(LoadSprite(store, "Items/none"));
+        EXPECT_TRUE(LoadSpriteSheet(store, "Planets/none").empty());
+    }
+    ASSERT_EQ(log.Lines().size(), 2U);
+    EXPECT_EQ(log.Lines()[0].text, "No picture Items/none in " + folder.Path().string());
+    EXPECT_EQ(log.Lines()[1].text, "No picture Planets/none in " + folder.Path().string());
+}
+
+TEST(SheetTest, WithoutAContentFolderOrWithoutAPathNothingIsMissing) {
+    TempFolder folder;
+    LogCapture log;
+    EXPECT_FALSE(LoadSprite(ResourceStore(), "Items/none"));
+    EXPECT_FALSE(LoadSprite(ResourceStore(folder.Path()), ""));
     EXPECT_TRUE(log.Lines().empty());
 }
 

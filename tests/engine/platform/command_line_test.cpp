@@ -22,6 +22,24 @@ TEST(CommandLineTest, ReadsEveryKindOfOption) {
     EXPECT_EQ(o.script, std::filesystem::path("a.txt"));
 }
 
+TEST(CommandLineTest, TheLaterOfFullscreenAndWindowedWins) {
+    struct Case {
+        std::vector<std::string> args;
+        bool fullscreen;
+    } cases[] = {
+        {{}, false},
+        {{"--fullscreen"}, true},
+        {{"--windowed"}, false},
+        {{"--fullscreen", "--windowed"}, false},
+        {{"--windowed", "--fullscreen"}, true},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+        EXPECT_EQ(std::get<RunOptions>(parsed).fullscreen, c.fullscreen) << c.args.size();
+    }
+}
+
 TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -30,7 +48,8 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
         {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
         {{"--frames", "ten"}, "ten"},       {{"--frames", "0"}, "0"},
         {{"--seconds", "-1"}, "-1"},        {{"--seed", "1x"}, "1x"},
-        {{"--headless", "extra"}, "extra"}, {{"--software", "--gl"}, "--gl"},
+        {{"--headless", "extra"}, "extra"}, {{"--windowed", "yes"}, "yes"},
+        {{"--software", "--gl"}, "--gl"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseCommandLine(c.args);

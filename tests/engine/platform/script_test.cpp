@@ -1,6 +1,7 @@
 #include "tests/support/run_helpers.h"
 
 #include "engine/draw/image.h"
+#include "engine/platform/script_player.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/trace.h"
 #include "engine/ui/button.h"
@@ -71,6 +72,31 @@ const ScriptCase kCases[] = {
     {"unknown_command", "wait 1\nfly Go\n", 2, "script.txt:2: unknown command \"fly\""},
     {"bad_number", "frames many\n", 2, "script.txt:1: \"many\" is not a number"},
     {"missing_argument", "tap\n", 2, "script.txt:1: tap needs an argument"},
+    {"drag_to_an_object", "drag Go Go 0.2\nexpect go 1\n", 0, ""},
+    {"wait_nan", "wait nan\n", 2, "script.txt:1: \"nan\" is not a finite number"},
+    {"wait_inf", "tap Go\nwait inf\n", 2, "script.txt:2: \"inf\" is not a finite number"},
+    {"wait_negative", "wait -1\n", 2, "script.txt:1: \"-1\" seconds is less than zero"},
+    {"wait_zero", "wait 0\ntap Go\nexpect go 1\n", 0, ""},
+    {"frames_negative", "frames -3\n", 2, "script.txt:1: \"-3\" is not a whole number of frames"},
+    {"frames_fraction", "frames 1.5\n", 2, "script.txt:1: \"1.5\" is not a whole number of frames"},
+    {"frames_zero", "frames 0\n", 2, "script.txt:1: \"0\" is not a whole number of frames"},
+    {"frames_beyond_a_day", "frames 99999999999999999999\n", 2,
+     "script.txt:1: \"99999999999999999999\" is not a whole number of frames"},
+    {"drag_time_nan", "drag Go 10 10 nan\n", 2, "script.txt:1: \"nan\" is not a finite number"},
+    {"drag_time_negative", "drag Go Panel -0.5\n", 2,
+     "script.txt:1: \"-0.5\" seconds is less than zero"},
+    {"drag_to_infinity", "drag Go inf 10 0.2\n", 2, "script.txt:1: \"inf\" is not a finite number"},
+    {"pointer_nan", "pointer 10 -nan\n", 2, "script.txt:1: \"-nan\" is not a finite number"},
+    {"pointer_negative_is_a_place", "pointer -10 -20\n", 0, ""},
+    {"maybe_skips_what_is_not_live",
+     "maybe tap Nowhere\nmaybe drag Go Nowhere 0.1\ntap Go\nexpect go 1\n", 0, ""},
+    {"maybe_runs_what_is_live", "maybe tap Go\nexpect go 1\n", 0, ""},
+    {"maybe_only_before_object_verbs", "maybe wait 1\n", 2,
+     "script.txt:1: maybe goes only before tap, press, release, drag or pointer"},
+    {"drag_from_point_to_point", "drag 300 200 300 200 0.1\nexpect go 1\n", 0, ""},
+    {"drag_from_point_to_nan", "drag 300 200 nan 210 0.1\n", 2,
+     "script.txt:1: \"nan\" is not a finite number"},
+    {"drag_with_six_arguments", "drag 1 2 3 4 5 6\n", 2, "wrong number of arguments for drag"},
 };
 
 class ScriptTest : public testing::TestWithParam<ScriptCase> {};
@@ -86,6 +112,55 @@ TEST_P(ScriptTest, EndsTheRunWithTheRightCodeAndMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tile that traces where each drag move takes it, and a target to move it onto: a held
+// pointer moved onto an object arrives there in one move, passing nothing on the way.
+class DragEcho : public Component {
+public:
+    void OnDragMove(const PointerEvent& event) override {
+        Trace("event", "moved to " + std::to_string(static_cast<int>(event.position.x)) + " " +
+                           std::to_string(static_cast<int>(event.position.y)));
+    }
+};
+
+void DragScene(World& world) {
+    ImageDef def;
+    def.size = {100, 100};
+    SceneObject& tile = world.CreateObject("Tile");
+    tile.SetLocalPosition({200, 200, 0});
+    tile.AddComponent<Image>(def);
+    tile.AddComponent<DragEcho>();
+    SceneObject& target = world.CreateObject("Target");
+    target.SetLocalPosition({900, 500, 0});
+    target.AddComponent<Image>(def);
+}
+
+const ScriptCase kDragCases[] = {
+    {"onto_an_object_in_one_move", "press Tile\npointer Target\nexpect moved to 900 500\n", 0, ""},
+    {"onto_a_point", "press Tile\npointer 640 360\nexpect moved to 640 360\n", 0, ""},
+    {"onto_nothing", "press Tile\npointer Nowhere\n", 2,
+     "script.txt:2: no live object \"Nowhere\""},
+    {"maybe_onto_nothing",
+     "press Tile\nmaybe pointer Nowhere\npointer Target\nexpect moved to 900\n", 0, ""},
+    {"onto_a_bad_name", "pointer Target#0\n", 2, "script.txt:1: \"Target#0\": K in NAME#K"},
+    {"three_arguments", "pointer 1 2 3\n", 2,
+     "script.txt:1: wrong number of arguments for pointer"},
+};
+
+class DragScriptTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(DragScriptTest, MovesTheHeldPointerOntoAnObjectOrAPoint) {
+    TempFolder folder;
+    RunOptions options;
+    options.script = folder.Write("script.txt", GetParam().script);
+    options.frames = 600;
+    const RunResult result = RunScene(DragScene, options);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.errors;
+    EXPECT_NE(result.errors.find(GetParam().error), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragScriptTest, testing::ValuesIn(kDragCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Buttons of one name, "Twin": one at the root and three in "Box", the middle one hidden. Each
@@ -145,6 +220,28 @@ TEST(ScriptFileTest, AnUnreadableScriptIsExitTwo) {
     const RunResult result = RunScene(ButtonScene, options);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("missing.txt:0: cannot read the script"), std::string::npos);
+}
+
+TEST(ScriptFileTest, AFolderGivenAsTheScriptIsExitTwo) {
+    TempFolder folder;
+    RunOptions options;
+    options.script = folder.Path();
+    const RunResult result = RunScene(ButtonScene, options);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find(folder.Path().string() + ":0: is a folder, not a script file"),
+              std::string::npos)
+        << result.errors;
+}
+
+TEST(ScriptFileTest, AScriptLongerThanAnyRealOneIsExitTwo) {
+    TempFolder folder;
+    RunOptions options;
+    options.script =
+        folder.Write("long.txt", std::string(ScriptPlayer::kMaxScriptBytes - 5, '#') + "\nquit\n");
+    EXPECT_EQ(RunScene(ButtonScene, options).exitCode, 2);
+    options.script =
+        folder.Write("fits.txt", std::string(ScriptPlayer::kMaxScriptBytes - 6, '#') + "\nquit\n");
+    EXPECT_EQ(RunScene(ButtonScene, options).exitCode, 0);
 }
 
 } // namespace

@@ -253,8 +253,8 @@ TEST_F(LifecycleTest, EveryWayOfGoingLiveCreatesThenActivatesAndEveryWayOutDeact
     for (const LivePath& path : kLivePaths) {
         for (const LeavePath& exit : kLeavePaths) {
             SCOPED_TRACE(std::string(path.name) + " then " + exit.name);
+            Journal j; // outlives the world, whose teardown still notes into it
             World w;
-            Journal j;
             path.makeLive(w, j, false);
             EXPECT_EQ(j, (Journal{"c:created", "c:active"}));
             w.Frame(kFrame);
@@ -269,8 +269,8 @@ TEST_F(LifecycleTest, EveryWayOfGoingLiveCreatesThenActivatesAndEveryWayOutDeact
 TEST_F(LifecycleTest, AComponentThatDestroysItsObjectAsItIsCreatedIsNeverActivated) {
     for (const LivePath& path : kLivePaths) {
         SCOPED_TRACE(path.name);
-        World w;
         Journal j;
+        World w;
         path.makeLive(w, j, true);
         w.Frame(kFrame);
         EXPECT_EQ(j, (Journal{"c:created", "c:destroyed"}));

@@ -1,0 +1,96 @@
+#include "engine/platform/content_folder.h"
+
+#include "engine/scene/resource_store.h"
+
+#include <SDL.h>
+
+#include <string_view>
+
+namespace engine {
+namespace {
+
+// The first required resource the folder lacks, as a file name; nullopt when it has them all.
+std::optional<std::string> FirstMissing(const std::filesystem::path& folder,
+                                        const std::vector<RequiredResource>& required) {
+    const ResourceStore store(folder);
+    for (const RequiredResource& resource : required) {
+        const std::vector<std::string_view> extensions(resource.extensions.begin(),
+                                                       resource.extensions.end());
+        if (!store.Find(resource.path, extensions)) {
+            return resource.path + (extensions.empty() ? "" : std::string(extensions.front()));
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(folder, error);
+}
+
+std::string HowToPointElsewhere(const ContentSearch& search) {
+    std::string how = "point to the cooked content folder with --content DIR";
+    if (!search.environmentName.empty()) {
+        how += " or " + search.environmentName + "=DIR";
+    }
+    return how;
+}
+
+// A folder the user named: it alone is tried.
+ContentChoice Named(const std::filesystem::path& folder, const std::string& namedBy,
+                    const ContentSearch& search) {
+    if (!IsFolder(folder)) {
+        return namedBy + " " + folder.string() + ": no such folder";
+    }
+    if (auto missing = FirstMissing(folder, search.required)) {
+        return "no game content in " + folder.string() + " (named by " + namedBy + ", " + *missing +
+               " missing); " + HowToPointElsewhere(search);
+    }
+    return folder;
+}
+
+} // namespace
+
+ContentChoice FindContentFolder(const ContentSearch& search) {
+    if (search.fromCommandLine) {
+        return Named(*search.fromCommandLine, "--content", search);
+    }
+    if (search.fromEnvironment && !search.fromEnvironment->empty()) {
+        return Named(*search.fromEnvironment, search.environmentName, search);
+    }
+    std::vector<std::filesystem::path> places;
+    for (const std::filesystem::path& relative : search.besideProgram) {
+        if (!search.programFolder.empty()) {
+            places.push_back((search.programFolder / relative).lexically_normal());
+        }
+    }
+    if (!search.fallback.empty()) {
+        places.push_back(search.fallback);
+    }
+    for (const std::filesystem::path& place : places) {
+        if (IsFolder(place) && !FirstMissing(place, search.required)) {
+            return place;
+        }
+    }
+    if (search.required.empty()) {
+        return search.fallback;
+    }
+    std::string lookedIn;
+    for (const std::filesystem::path& place : places) {
+        lookedIn += (lookedIn.empty() ? "" : ", ") + place.string();
+    }
+    return "no game content found (looked in " + (lookedIn.empty() ? "no folder" : lookedIn) +
+           "); " + HowToPointElsewhere(search);
+}
+
+std::filesystem::path ProgramFolder() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return {};
+    }
+    std::filesystem::path folder(base);
+    SDL_free(base);
+    return folder;
+}
+
+} // namespace engine
