@@ -71,6 +71,13 @@ inline engine::Rect TapRect(const engine::SceneObject& button) {
     return {left, bottom, right - left, top - bottom};
 }
 
+/// The clear space between two rectangles (0 when they touch or overlap).
+inline float Gap(engine::Rect a, engine::Rect b) {
+    const float dx = std::max({0.0F, b.x - (a.x + a.width), a.x - (b.x + b.width)});
+    const float dy = std::max({0.0F, b.y - (a.y + a.height), a.y - (b.y + b.height)});
+    return std::hypot(dx, dy);
+}
+
 /// Checks one control at every screen shape.
 inline void ExpectFitForSmallHands(const std::string& name, engine::Rect r) {
     const engine::Vec2 canvas{1920, 1080};

@@ -339,8 +339,9 @@ TEST_F(PuzzleTest, APressOnAPlacedPieceWobblesItOnce) {
 
 // --- layout ----------------------------------------------------------------------------------
 
-// Pieces start apart from every slot and each other, and everything lies on the canvas within
-// the margin, big enough for small hands at every screen shape.
+// Pieces start apart from every slot and each other, a finger's margin away from the buttons
+// that leave the visit, and everything lies on the canvas within the margin, big enough for
+// small hands at every screen shape.
 TEST_F(PuzzleTest, PiecesStartClearOfTheSlotsAndEverythingIsWithinReach) {
     Visit(2);
     driver.Frames(3);
@@ -362,6 +363,14 @@ TEST_F(PuzzleTest, PiecesStartClearOfTheSlotsAndEverythingIsWithinReach) {
                                      TapRect(driver.Object(other + "/Inner"))))
                     << piece << " on " << other;
             }
+        }
+    }
+    for (int n = 1; n <= 4; ++n) {
+        const std::string piece = "GOPuzzlePanel/Piece" + std::to_string(n);
+        for (const char* button : {"BtnHome", "GOButtonDone"}) {
+            EXPECT_GE(Gap(TapRect(driver.Object(piece + "/Inner")), TapRect(driver.Object(button))),
+                      kMarginPx)
+                << piece << " beside " << button;
         }
     }
     for (int n = 1; n <= 4; ++n) {
