@@ -38,9 +38,9 @@ struct Reading {
     bool narration = true;
 };
 
-Reading ReadSettings() {
+Reading ReadSettings(const engine::Component& asker) {
     Reading reading;
-    if (HelperData* store = HelperData::data.Get()) {
+    if (HelperData* store = HelperData::Require(asker)) {
         store->Load();
         reading = {store->strLanguage.value_or(""), store->boolCapsOn, store->floatSpeed,
                    store->boolNarration};
@@ -89,7 +89,7 @@ void AnagramController::Reset() {
 
 engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
     Reset();
-    const Reading settings = ReadSettings();
+    const Reading settings = ReadSettings(*this);
     strNowLanguage = settings.language;
     const std::string_view name =
         Constants::ObjName(strNowLanguage)[static_cast<std::size_t>(intNowSelected)];
@@ -102,6 +102,7 @@ engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
                          strGameWord + "\" needs " + std::to_string(charGameLetters.size()) + ".");
         charGameLetters.resize(pairs);
     }
+    CentreSlots();
     for (int i = 0; i < LetterCount(); ++i) {
         const std::string& letter = charGameLetters[static_cast<std::size_t>(i)];
         Letter& tile = *Letters[static_cast<std::size_t>(i)];
@@ -130,7 +131,7 @@ engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
 void AnagramController::LetterSaved(const EventPayload& v) {
     intLetterSavedID = v.Int(0).value_or(0);
     ++intCorrectLetters;
-    if (ReadSettings().narration) {
+    if (ReadSettings(*this).narration) {
         PlayLetter();
         return;
     }
@@ -155,7 +156,7 @@ engine::Sequence AnagramController::playLetterC() {
 }
 
 engine::Sequence AnagramController::playLettersAndWord() {
-    const Reading settings = ReadSettings();
+    const Reading settings = ReadSettings(*this);
     const int k = intNowPlayedLetter;
     intNowPlayedLetter = k + 1;
     PlayClip(LetterPath(k));
@@ -181,6 +182,25 @@ engine::Sequence AnagramController::playWord() {
         co_await engine::WaitSeconds(kRippleSeconds);
     }
     co_await engine::WaitUntil(Silent());
+}
+
+void AnagramController::CentreSlots() {
+    if (m_slotHomes.empty()) {
+        for (const auto& slot : Slots) {
+            m_slotHomes.push_back(slot ? slot->Object().LocalPosition() : engine::Vec3{});
+        }
+    }
+    const std::size_t used = charGameLetters.size();
+    if (used == 0 || used > m_slotHomes.size()) {
+        return;
+    }
+    // Half the stretch of row the name leaves free, so the gap is the same on both sides.
+    const engine::Vec3 shift = (m_slotHomes.back() - m_slotHomes[used - 1]) * 0.5F;
+    for (std::size_t i = 0; i < Slots.size(); ++i) {
+        if (Slots[i]) {
+            Slots[i]->Object().SetLocalPosition(m_slotHomes[i] + shift);
+        }
+    }
 }
 
 void AnagramController::PunchAimateLetter(engine::SceneObject& GOLetter) {

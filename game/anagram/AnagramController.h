@@ -77,4 +77,9 @@ private:
     std::string WordPath() const;
     /// True once audioLetter has fallen silent (or is gone): the test of "wait until silent".
     std::function<bool()> Silent() const;
+    /// Moves the slots along their row so that a name shorter than the row sits in its
+    /// middle, under the body, instead of at its start.
+    void CentreSlots();
+
+    std::vector<engine::Vec3> m_slotHomes; ///< the slots' places as the scene laid them out
 };

@@ -21,11 +21,10 @@ void FaceAnim::OnCreated() {
     if (!animator) {
         engine::LogError("FaceAnim on " + Object().Name() + ": no Animator; the face stays still");
     }
-    if (HelperData* store = HelperData::data.Get()) {
+    // Without a store the face takes body 0.
+    if (HelperData* store = HelperData::Require(*this)) {
         store->Load();
         intNowPlanet = store->intLevels;
-    } else {
-        engine::LogError("FaceAnim: no HelperData in the scene; the face takes body 0");
     }
     SetExpression(intNowPlanet == kSaturn ? kSaturnRest : kRest);
 }

@@ -3,12 +3,10 @@
 #include "core/FaceRig.h"
 #include "core/HelperData.h"
 
-#include "engine/scene/log.h"
-
 void FaceFit::OnCreated() {
-    HelperData* store = HelperData::data.Get();
+    // Without a store the face stays where the scene put it, in the middle.
+    HelperData* store = HelperData::Require(*this);
     if (!store) {
-        engine::LogError("FaceFit: no HelperData in the scene; the face stays in the middle");
         return;
     }
     store->Load();

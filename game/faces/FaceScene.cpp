@@ -16,18 +16,20 @@ namespace game::faces {
 namespace {
 
 // The winning panel's four objects in child order: the first two trade places, then the last
-// two. Each pair travels up or down one side of the screen, clear of the body (at the anagram
-// spot above the middle), the Done and home buttons, and the name's tiles between them.
+// two. Each pair crosses a diagonal in the space beside the body (at the anagram spot, its
+// picture 520 wide about x 960, y 740): above the spelled name, whose slots reach y 506 at the
+// peak of the word's punch, below the canvas margin, and clear of the home button top left and
+// the Done button low on the right. The rocket starts low and flies up the way it points.
 struct Celebration {
     std::string_view name;
     std::string_view picture;
     engine::Vec3 position;
 };
 constexpr std::array<Celebration, WinningAnimation::kObjects> kCelebrations{{
-    {"Confetti", "Celebration/confetti", {380, 860, 0}},
-    {"Rocket", "Celebration/rocket", {380, 300, 0}},
-    {"Star", "Celebration/star", {1520, 860, 0}},
-    {"Trophy", "Celebration/trophy", {1520, 300, 0}},
+    {"Confetti", "Celebration/confetti", {560, 890, 0}},
+    {"Rocket", "Celebration/rocket", {320, 680, 0}},
+    {"Star", "Celebration/star", {1600, 680, 0}},
+    {"Trophy", "Celebration/trophy", {1360, 890, 0}},
 }};
 constexpr engine::Vec2 kCelebrationSize{256, 256};
 

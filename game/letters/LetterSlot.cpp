@@ -9,8 +9,8 @@
 namespace {
 
 // Hints follow the save file; without a store the game's default (hints on) holds.
-bool HintsOn() {
-    HelperData* store = HelperData::data.Get();
+bool HintsOn(const engine::Component& asker) {
+    HelperData* store = HelperData::Require(asker);
     if (store == nullptr) {
         return true;
     }
@@ -25,7 +25,7 @@ void LetterSlot::OnCreated() {
 }
 
 void LetterSlot::SetSlot(int intID, const std::string& strLetter) {
-    const bool hint = HintsOn();
+    const bool hint = HintsOn(*this);
     if (txtHintLetter) {
         txtHintLetter->SetText(hint ? strLetter : " ");
     }

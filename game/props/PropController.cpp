@@ -38,6 +38,7 @@ void PropController::OnStart() {
     Offset = static_cast<float>(kOffsetStep * (width > 0 ? height / width : 0));
     if (propImage) {
         propImage->SetSprite(picture);
+        propImage->SetColor(kShown);
     }
     rb = Object().GetComponent<engine::RigidBody>();
     collider2D = Object().GetComponent<engine::Collider>();

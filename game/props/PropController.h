@@ -8,6 +8,7 @@
 #include "engine/draw/image.h"
 #include "engine/draw/particle_emitter.h"
 #include "engine/physics/physics_body.h"
+#include "engine/scene/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
@@ -30,6 +31,9 @@ public:
     static constexpr double kSparkleSeconds = 0.9;
     static constexpr int kSoundSparkle = 32;
     static constexpr float kSparkleVolume = 0.3F;
+    /// The item image's colour before the prop has drawn its item, and after.
+    static constexpr engine::Color kUnshown{1, 1, 1, 0};
+    static constexpr engine::Color kShown{1, 1, 1, 1};
     /// Pixels above the pointer per whole time the screen's height holds its width.
     static constexpr int kOffsetStep = 55;
 

@@ -10,7 +10,7 @@
 
 void PropsGameController::OnStart() {
     int level = 0;
-    if (HelperData* store = HelperData::data.Get()) {
+    if (HelperData* store = HelperData::Require(*this)) {
         store->Load();
         level = store->intLevels;
     }

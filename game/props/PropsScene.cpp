@@ -94,6 +94,9 @@ engine::SceneObject& MakeProp(engine::SceneObject& parent, std::string name, con
     engine::ImageDef image;
     image.size = {kPropSize, kPropSize};
     image.preserveAspect = true;
+    // Released inside a frame, a prop draws its item only at its own first frame: until then
+    // it is clear, not a white square. It still takes a finger.
+    image.color = PropController::kUnshown;
     item.AddComponent<engine::Image>(image);
     item.AddComponent<engine::Animator>(HoldAnimations());
 

@@ -43,7 +43,7 @@ std::array<engine::Handle<engine::Image>*, 4> PuzzleController::HolderImages() {
 
 void PuzzleController::OnStart() {
     int level = 0;
-    if (HelperData* store = HelperData::data.Get()) {
+    if (HelperData* store = HelperData::Require(*this)) {
         store->Load();
         level = store->intLevels;
     }

@@ -30,7 +30,7 @@ constexpr std::array<engine::Vec3, 4> kPieceHomes{{
     {1540, 700, 0}, // bottom-left quarter
     {1540, 330, 0}, // top-left quarter
     {380, 330, 0},  // top-right quarter
-    {380, 700, 0},  // bottom-right quarter
+    {400, 680, 0},  // bottom-right quarter, a finger clear of the home button
 }};
 // A pale edge drawn over each cut piece (Saturn's pieces 2 and 4 have it switched off).
 constexpr engine::Color kRim{1, 1, 1, 0.45F};

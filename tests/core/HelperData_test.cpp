@@ -150,7 +150,7 @@ class StoreUnreadableFile : public SettingsStore,
                             public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(StoreUnreadableFile, IsKeptThroughLoadAndSaveWithAnErrorEach) {
-    SKIP_UNLESS_REFUSED(GetParam());
+    REFUSE_AS_AN_ORDINARY_USER(GetParam());
     HelperData& store = LoadStoreScene();
     GetParam().make(SaveFilePath());
     const std::string before = Describe(SaveFilePath());

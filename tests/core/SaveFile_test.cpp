@@ -280,7 +280,7 @@ TEST_F(SaveFileTest, SaveWhereNoFileCanBeMadeFailsAndLeavesNothing) {
 class UnreadableFile : public SaveFileTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableFile, IsReportedAndNeverReplaced) {
-    SKIP_UNLESS_REFUSED(GetParam());
+    REFUSE_AS_AN_ORDINARY_USER(GetParam());
     GetParam().make(file);
     const std::string before = Describe(file);
     const LoadResult loaded = SaveFile::Load(file);

@@ -1,7 +1,8 @@
 #pragma once
-// A table of save files that are there but cannot be opened or read: a file of mode 000 (only
-// a user other than root is refused it), a symbolic link to itself, a folder in its place.
-// Each may be a good save behind a fault of its own, so nothing may replace it.
+// A table of save files that are there but cannot be opened or read: a file of mode 000, a
+// symbolic link to itself, a folder in its place. Each may be a good save behind a fault of its
+// own, so nothing may replace it. Root opens a file of mode 000 all the same, so under root
+// (as in CI) the rows that need it run with the permission-override capabilities set aside.
 
 #include "SampleRecords.h"
 #include "tests/support/TempFolder.h"
@@ -13,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <linux/capability.h>
 #include <ostream>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -67,8 +70,37 @@ inline std::vector<UnreadableCase> UnreadableFiles() {
              }}};
 }
 
-/// Skips a row that root would open all the same.
-#define SKIP_UNLESS_REFUSED(c)                                                                     \
-    if (!(c).refusedToRootToo && RunningAsRoot()) {                                                \
-        GTEST_SKIP() << "root opens a file of mode 000";                                           \
+/// While it lives, this thread is refused files as an ordinary user is: root's capabilities
+/// to override file permissions leave the effective set, and come back when it goes.
+class WithoutPermissionOverride {
+public:
+    explicit WithoutPermissionOverride(bool wanted) {
+        if (!wanted || !RunningAsRoot() || !Capabilities(SYS_capget)) {
+            return;
+        }
+        m_saved = m_caps[0].effective;
+        m_caps[0].effective &= ~(CapBit(CAP_DAC_OVERRIDE) | CapBit(CAP_DAC_READ_SEARCH));
+        m_dropped = Capabilities(SYS_capset);
+        EXPECT_TRUE(m_dropped) << "cannot set aside the permission override";
     }
+    ~WithoutPermissionOverride() {
+        if (m_dropped) {
+            m_caps[0].effective = m_saved;
+            Capabilities(SYS_capset);
+        }
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    static std::uint32_t CapBit(int cap) { return std::uint32_t{1} << cap; }
+    bool Capabilities(long call) { return ::syscall(call, &m_header, m_caps) == 0; }
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_caps[_LINUX_CAPABILITY_U32S_3]{};
+    std::uint32_t m_saved = 0;
+    bool m_dropped = false;
+};
+
+/// Makes a row refused to root too for the rest of the test (see WithoutPermissionOverride).
+#define REFUSE_AS_AN_ORDINARY_USER(c)                                                              \
+    const WithoutPermissionOverride permissionOverrideSetAside(!(c).refusedToRootToo)

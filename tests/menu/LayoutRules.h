@@ -53,14 +53,9 @@ inline std::vector<std::pair<std::string, engine::SceneObject*>> Buttons(engine:
     return out;
 }
 
-/// The canvas rectangle that takes the button's taps.
-inline engine::Rect TapRect(const engine::SceneObject& button) {
-    const auto* drawable = button.GetComponent<engine::Drawable>();
-    EXPECT_NE(drawable, nullptr) << button.Name() << " has nothing to tap";
-    if (drawable == nullptr) {
-        return {};
-    }
-    const engine::Quad quad = drawable->WorldQuad();
+/// The canvas rectangle a drawable covers: the bounds of its corners, turned or not.
+inline engine::Rect DrawnRect(const engine::Drawable& drawable) {
+    const engine::Quad quad = drawable.WorldQuad();
     float left = quad[0].x, right = quad[0].x, bottom = quad[0].y, top = quad[0].y;
     for (const engine::Vec2& corner : quad) {
         left = std::min(left, corner.x);
@@ -69,6 +64,20 @@ inline engine::Rect TapRect(const engine::SceneObject& button) {
         top = std::max(top, corner.y);
     }
     return {left, bottom, right - left, top - bottom};
+}
+
+/// The canvas rectangle that takes the button's taps.
+inline engine::Rect TapRect(const engine::SceneObject& button) {
+    const auto* drawable = button.GetComponent<engine::Drawable>();
+    EXPECT_NE(drawable, nullptr) << button.Name() << " has nothing to tap";
+    return drawable == nullptr ? engine::Rect{} : DrawnRect(*drawable);
+}
+
+/// The clear space between two rectangles (0 when they touch or overlap).
+inline float Gap(engine::Rect a, engine::Rect b) {
+    const float dx = std::max({0.0F, b.x - (a.x + a.width), a.x - (b.x + b.width)});
+    const float dy = std::max({0.0F, b.y - (a.y + a.height), a.y - (b.y + b.height)});
+    return std::hypot(dx, dy);
 }
 
 /// Checks one control at every screen shape.

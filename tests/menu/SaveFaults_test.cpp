@@ -12,7 +12,7 @@ class MenuOverUnreadableSave : public MenuTest,
                                public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(MenuOverUnreadableSave, StartsOnTheDefaultsAndLeavesTheFileAlone) {
-    SKIP_UNLESS_REFUSED(GetParam());
+    REFUSE_AS_AN_ORDINARY_USER(GetParam());
     GetParam().make(data.SaveFilePath());
     const std::string before = Describe(data.SaveFilePath());
     StartMenu();

@@ -1,5 +1,6 @@
 #include "AnagramFixture.h"
 #include "LayoutRules.h"
+#include "tests/game/MissingStore.h"
 
 #include "game/anagram/AnagramScene.h"
 
@@ -183,6 +184,27 @@ TEST_P(Names, TakeOnePairPerLetter) {
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(Slot(i).Object().ActiveSelf(), i < c.letters.size()) << i;
     }
+}
+
+// However long the name, its slots keep the row's spacing and sit in its middle, under the
+// body's anagram spot; every tile still reaches its slot.
+TEST_P(Names, SitInTheMiddleOfTheRowUnderTheBodyAndCanBeCompleted) {
+    const NameCase& c = GetParam();
+    ReachAnagram(c.body, {.language = c.language, .caps = c.caps, .narration = false});
+    const std::size_t n = c.letters.size();
+    const auto x = [this](std::size_t i) { return Slot(i).Object().WorldPosition().x; };
+    const float spot = driver.Object("transformPlanetSpotForAnagram").WorldPosition().x;
+    EXPECT_NEAR((x(0) + x(n - 1)) / 2, spot, 0.5F);
+    const float pitch = game::AnagramColumnX(1) - game::AnagramColumnX(0);
+    for (std::size_t i = 1; i < n; ++i) {
+        EXPECT_NEAR(x(i) - x(i - 1), pitch, 0.01F) << i;
+        EXPECT_EQ(Slot(i).Object().WorldPosition().y, game::kSlotRowY) << i;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Place(i, i);
+    }
+    driver.Seconds(1);
+    EXPECT_EQ(trace.Of("event", "AnagramCompleted").size(), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -477,6 +499,31 @@ TEST(AnagramShortScene, ANameLongerThanThePiecesIsCutToThemAndCanBeCompleted) {
         EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, slot}});
     }
     EXPECT_EQ(trace.Of("event", "AnagramCompleted").size(), 1U);
+}
+
+// A stage in a scene built without the store reads the game's defaults (capitals, narration
+// on) and says which service is missing, once for all the times it reads the settings.
+TEST(AnagramWithoutStore, SpellsWithTheDefaultsAndSaysOnceThatTheStoreIsMissing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.boolCapsOn = false;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        w.CreateObject("Constants").AddComponent<Constants>();
+        w.CreateObject("EventManager").AddComponent<EventManager>();
+        game::AddAnagramStage(w, w.CreateObject("GOAnagramPanel"));
+    });
+    driver.Start("Bare");
+    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, 5}});
+    driver.Seconds(1);
+    auto* stage = driver.world.FindActive<AnagramController>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->strGameWord, "MARS");
+    EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, 0}});
+    driver.Seconds(1);
+    EXPECT_EQ(log.Count(MissingStoreLine("GOAnagramPanel")), 1);
 }
 
 } // namespace

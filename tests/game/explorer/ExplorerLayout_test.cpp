@@ -11,18 +11,6 @@
 
 namespace {
 
-engine::Rect Bounds(const engine::Drawable& drawable) {
-    const engine::Quad quad = drawable.WorldQuad();
-    float left = quad[0].x, right = quad[0].x, bottom = quad[0].y, top = quad[0].y;
-    for (const engine::Vec2& corner : quad) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        bottom = std::min(bottom, corner.y);
-        top = std::max(top, corner.y);
-    }
-    return {left, bottom, right - left, top - bottom};
-}
-
 // A turned body against an upright rectangle: they overlap unless one of the four edge
 // directions separates them.
 bool Overlap(const engine::Quad& quad, const engine::Rect& r) {
@@ -108,8 +96,8 @@ TEST_P(ShownBodies, FitOnScreenBesideTheTextBox) {
         const std::string name = Body(k).Name();
         const engine::Image& picture = *Body(k).GetComponent<engine::Image>();
         const engine::Quad body = picture.WorldQuad();
-        ExpectInsideTheCanvas(name, Bounds(picture));
-        const engine::Rect box = Bounds(*e.GOTextBox->GetComponent<engine::Image>());
+        ExpectInsideTheCanvas(name, DrawnRect(picture));
+        const engine::Rect box = DrawnRect(*e.GOTextBox->GetComponent<engine::Image>());
         const engine::Rect close = TapRect(*e.GOButtonClose);
         EXPECT_FALSE(Overlap(body, box)) << name << Describe(box);
         EXPECT_FALSE(Overlap(body, close)) << name;
@@ -118,7 +106,7 @@ TEST_P(ShownBodies, FitOnScreenBesideTheTextBox) {
             << name << "'s tap area";
         for (const auto& slot : e.Slots) {
             if (slot->Object().ActiveSelf()) {
-                const engine::Rect r = Bounds(*slot->Object().GetComponent<engine::Image>());
+                const engine::Rect r = DrawnRect(*slot->Object().GetComponent<engine::Image>());
                 EXPECT_FALSE(Overlap(body, r)) << name;
                 ExpectInsideTheCanvas(name + "'s slot", r);
             }

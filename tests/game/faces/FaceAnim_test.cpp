@@ -1,4 +1,7 @@
 #include "FaceFixture.h"
+#include "tests/game/MissingStore.h"
+
+#include "game/faces/FaceScene.h"
 
 #include <array>
 #include <map>
@@ -312,6 +315,29 @@ TEST_F(FaceTest, TheRestingFaceBlinksEveryFewSeconds) {
         EXPECT_NEAR(shutAt[i] - shutAt[i - 1], 3.6, 0.05);
     }
     EXPECT_EQ(eye(), wasShut ? "Faces/eye_closed" : "Faces/eye");
+}
+
+// --- without the settings store ---------------------------------------------------------------
+
+// A face in a scene built without the store cannot know its body (Saturn in the file): it takes
+// body 0's resting face, and one line says which service is missing.
+TEST(FaceWithoutStore, RestsAsBodyZeroAndSaysOnceThatTheStoreIsMissing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intLevels = 7;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        game::faces::AddBodyFace(w, w.CreateObject("GOPlanet"), 520);
+    });
+    driver.Start("Bare");
+    driver.Frames(5);
+    engine::SceneObject& face = driver.Object("GOPlanet/GOFace");
+    EXPECT_EQ(face.GetComponent<FaceAnim>()->intNowPlanet, 0);
+    EXPECT_EQ(face.GetComponent<engine::Animator>()->GetInteger(std::string(FaceRig::kParameter)),
+              FaceAnim::kRest);
+    EXPECT_EQ(log.Count(MissingStoreLine("GOFace")), 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "LettersFixture.h"
+#include "tests/game/MissingStore.h"
 
 namespace {
 
@@ -252,6 +253,28 @@ TEST_F(LettersTest, ResetPutsALockedTileHomeHiddenAndReadyForTheNextName) {
     driver.Seconds(0.4);
     Drag(1, {{400, 700}});
     EXPECT_EQ(saved, (std::vector<int>{0, 0}));
+}
+
+// --- without the settings store ---------------------------------------------------------------
+
+// A slot in a scene built without the store shows its hint (the game's default) and says which
+// service is missing, once however many letters it is given.
+TEST(LettersWithoutStore, ASlotShowsItsHintAndSaysOnceThatTheStoreIsMissing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.boolHint = false;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        game::AddLetterSlot(w.CreateObject("Panel"), w, {400, 700, 0});
+    });
+    driver.Start("Bare");
+    auto& slot = *driver.Object("Panel/LetterSlot").GetComponent<LetterSlot>();
+    slot.SetSlot(0, "m");
+    slot.SetSlot(0, "a");
+    EXPECT_EQ(slot.txtHintLetter->Text(), "a");
+    EXPECT_EQ(log.Count(MissingStoreLine("LetterSlot")), 1);
 }
 
 } // namespace

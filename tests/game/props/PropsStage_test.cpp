@@ -1,3 +1,4 @@
+#include "MissingStore.h"
 #include "StageFixture.h"
 
 #include "game/props/PropController.h"
@@ -505,12 +506,59 @@ TEST_F(PropPictures, EachPropShowsTheItemPictureItDrew) {
     }
 }
 
+// A prop is released inside a frame and draws its item at its own first frame, the next one:
+// in between it must not be drawn as a bare white square.
+TEST_F(PropPictures, NoPropIsEverDrawnWithoutItsPicture) {
+    Visit(2);
+    const double start = StartProps();
+    int checked = 0;
+    while (driver.world.Time().now < start + 12) {
+        driver.Frames(1);
+        for (PropController* prop : driver.world.FindAllActive<PropController>()) {
+            const auto& image = *prop->Object().FindChild("Item")->GetComponent<engine::Image>();
+            const bool drawn = image.IsEnabled() && image.GetColor().a > 0;
+            EXPECT_FALSE(drawn && !image.GetSprite().texture)
+                << prop->Object().Name() << " at " << driver.world.Time().now - start << " s";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(driver.world.FindAllActive<PropController>().size(), 7U);
+    for (PropController* prop : driver.world.FindAllActive<PropController>()) {
+        EXPECT_EQ(prop->Object().FindChild("Item")->GetComponent<engine::Image>()->GetColor().a,
+                  1.0F)
+            << prop->Object().Name();
+    }
+}
+
 TEST(PropTemplate, KeepsTheDefaultPushesWithItsTunedMassAndDrag) {
     const game::props::Drift drift = game::props::TemplateDrift();
     EXPECT_EQ(drift.minForce, 4000);
     EXPECT_EQ(drift.maxForce, 9000);
     EXPECT_GT(drift.mass, 0);
     EXPECT_GT(drift.drag, 0);
+}
+
+// --- without the settings store ---------------------------------------------------------------
+
+// A scene built without the store cannot know the body: it says which service is missing, once,
+// and releases no props onto a body it does not know.
+TEST(PropsWithoutStore, SaysOnceThatTheStoreIsMissingAndReleasesNothing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intLevels = 3;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path());
+    engine::PhysicsStage physics(driver.world);
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        engine::SceneObject& panel = w.CreateObject("GOPropsPanel");
+        game::props::BuildPropsScene(panel, nullptr);
+    });
+    driver.Start("Bare");
+    driver.Seconds(20);
+    EXPECT_EQ(log.Count(MissingStoreLine("GOPropsPanel")), 1);
+    EXPECT_TRUE(driver.world.FindAllActive<PropController>().empty());
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "LayoutRules.h"
+#include "MissingStore.h"
 #include "StageFixture.h"
 
 #include "game/puzzle/PuzzleController.h"
 #include "game/puzzle/PuzzlePiece.h"
+#include "game/puzzle/PuzzleScene.h"
 
 #include "engine/draw/image.h"
 #include "engine/draw/particle_emitter.h"
@@ -337,8 +339,9 @@ TEST_F(PuzzleTest, APressOnAPlacedPieceWobblesItOnce) {
 
 // --- layout ----------------------------------------------------------------------------------
 
-// Pieces start apart from every slot and each other, and everything lies on the canvas within
-// the margin, big enough for small hands at every screen shape.
+// Pieces start apart from every slot and each other, a finger's margin away from the buttons
+// that leave the visit, and everything lies on the canvas within the margin, big enough for
+// small hands at every screen shape.
 TEST_F(PuzzleTest, PiecesStartClearOfTheSlotsAndEverythingIsWithinReach) {
     Visit(2);
     driver.Frames(3);
@@ -363,12 +366,42 @@ TEST_F(PuzzleTest, PiecesStartClearOfTheSlotsAndEverythingIsWithinReach) {
         }
     }
     for (int n = 1; n <= 4; ++n) {
+        const std::string piece = "GOPuzzlePanel/Piece" + std::to_string(n);
+        for (const char* button : {"BtnHome", "GOButtonDone"}) {
+            EXPECT_GE(Gap(TapRect(driver.Object(piece + "/Inner")), TapRect(driver.Object(button))),
+                      kMarginPx)
+                << piece << " beside " << button;
+        }
+    }
+    for (int n = 1; n <= 4; ++n) {
         for (const std::string kind : {"Piece", "Slot"}) {
             const std::string path = "GOPuzzlePanel/" + kind + std::to_string(n);
             const std::string drawn = kind == "Piece" ? path + "/Inner" : path;
             ExpectFitForSmallHands(path, TapRect(driver.Object(drawn)));
         }
     }
+}
+
+// --- without the settings store ---------------------------------------------------------------
+
+// A scene built without the store cannot know the body: it says which service is missing, once,
+// and leaves the pieces as the scene made them.
+TEST(PuzzleWithoutStore, SaysOnceThatTheStoreIsMissingAndCutsNothing) {
+    DataFolder data;
+    gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intLevels = 3;
+    data.Write(record);
+    engine::LogCapture log;
+    SceneDriver driver(data.Path(), Content::Cooked);
+    driver.world.RegisterScene("Bare", [](engine::World& w) {
+        engine::SceneObject& panel = w.CreateObject("GOPuzzlePanel");
+        game::puzzle::BuildPuzzleScene(w, panel, {{960, 540, 0}, {520, 520}});
+    });
+    driver.Start("Bare");
+    driver.Frames(10);
+    EXPECT_EQ(log.Count(MissingStoreLine("GOPuzzlePanel")), 1);
+    const auto& controller = *driver.Object("GOPuzzlePanel").GetComponent<PuzzleController>();
+    EXPECT_EQ(controller.texture, nullptr);
 }
 
 } // namespace
