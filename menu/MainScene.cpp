@@ -23,7 +23,8 @@ using namespace engine::kit;
 
 namespace {
 
-constexpr std::string_view kBodySheet = "Planets/planets2048";
+// The bodies are drawn at most 240 px here: the menu's small atlas serves, not the puzzle's sheet.
+constexpr std::string_view kBodySheet = "Planets/menubodies";
 constexpr engine::Vec2 kSunAt{960, 540};
 constexpr float kSunSize = 240;
 
