@@ -4,6 +4,7 @@
 
 #include "engine/scene/random.h"
 #include "engine/scene/trace.h"
+#include "tests/support/NamedCases.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,14 +12,7 @@
 
 namespace {
 
-/// Cases print as their names in test output.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 // --- first and second start ------------------------------------------------------------------
 

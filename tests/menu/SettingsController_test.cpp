@@ -8,20 +8,14 @@
 #include "engine/draw/image.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/text_label.h"
+#include "tests/support/NamedCases.h"
 
 #include <functional>
 #include <vector>
 
 namespace {
 
-/// Cases print as their names in test output.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 const std::array<const char*, 6> kLanguageButtons{"BtnEnglish", "BtnFrench",   "BtnGerman",
                                                   "BtnItalian", "BtnJapanese", "BtnSpanish"};

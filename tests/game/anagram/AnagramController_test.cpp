@@ -9,6 +9,7 @@
 #include "core/Constants.h"
 #include "core/SceneServices.h"
 #include "core/UnicodeText.h"
+#include "tests/support/NamedCases.h"
 
 #include <algorithm>
 #include <map>
@@ -25,13 +26,7 @@ std::string LetterClip(const std::string& letter, const std::string& suffix = ""
     return "Sounds/LettersAudio/" + Constants::SafeFilePath(letter) + suffix;
 }
 
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 Texts ShownLetters(const AnagramController& stage) {
     Texts shown;

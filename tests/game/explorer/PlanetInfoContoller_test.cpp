@@ -5,6 +5,7 @@
 #include "core/UnicodeText.h"
 
 #include "engine/draw/animator.h"
+#include "tests/support/NamedCases.h"
 
 #include <cmath>
 
@@ -19,14 +20,7 @@ constexpr int kSaturn = 7;
 constexpr int kMoon = 11;
 constexpr double kFrame = 1.0 / 60.0;
 
-/// Cases print as their names in test output.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 Lines Spelled(const std::string& word) {
     return UnicodeText::SplitCharacters(word);

@@ -2,6 +2,7 @@
 #include "tests/game/MissingStore.h"
 
 #include "game/faces/FaceScene.h"
+#include "tests/support/NamedCases.h"
 
 #include <array>
 #include <map>
@@ -10,13 +11,7 @@
 
 namespace {
 
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 using Lines = std::vector<std::string>;
 

@@ -4,17 +4,11 @@
 #include "engine/draw/fade_group.h"
 #include "engine/draw/image.h"
 #include "engine/draw/sprite.h"
+#include "tests/support/NamedCases.h"
 
 namespace {
 
-/// Cases print as their names in test output.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_support::PrintTo;
 
 using Lines = std::vector<std::string>;
 
