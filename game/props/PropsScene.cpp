@@ -3,6 +3,8 @@
 #include "game/props/PropController.h"
 #include "game/props/PropsGameController.h"
 
+#include "game/flow/StageSparkle.h"
+
 #include "engine/draw/animator.h"
 #include "engine/draw/particle_emitter.h"
 #include "engine/physics/physics_body.h"
@@ -67,15 +69,6 @@ engine::AnimatorDef HoldAnimations() {
     return def;
 }
 
-engine::ParticleEmitterDef Sparkle() {
-    engine::ParticleEmitterDef def;
-    def.burst = 28;
-    def.rate = 24;
-    def.lifetime = 0.7F;
-    def.speed = 380;
-    return def;
-}
-
 // Everything a prop is made of, with the model's values where it has them.
 engine::SceneObject& MakeProp(engine::SceneObject& parent, std::string name, const Drift& drift,
                               float radius) {
@@ -100,7 +93,7 @@ engine::SceneObject& MakeProp(engine::SceneObject& parent, std::string name, con
     item.AddComponent<engine::Image>(image);
     item.AddComponent<engine::Animator>(HoldAnimations());
 
-    prop.CreateChild("Sparkle").AddComponent<engine::ParticleEmitter>(Sparkle());
+    prop.CreateChild("Sparkle").AddComponent<engine::ParticleEmitter>(StageSparkle());
     return prop;
 }
 

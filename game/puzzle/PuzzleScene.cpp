@@ -4,6 +4,8 @@
 #include "game/puzzle/PuzzlePiece.h"
 #include "game/puzzle/PuzzlePieceHolder.h"
 
+#include "game/flow/StageSparkle.h"
+
 #include "core/Constants.h"
 #include "core/SaveFile.h"
 
@@ -35,15 +37,6 @@ constexpr std::array<engine::Vec3, 4> kPieceHomes{{
 // A pale edge drawn over each cut piece (Saturn's pieces 2 and 4 have it switched off).
 constexpr engine::Color kRim{1, 1, 1, 0.45F};
 constexpr engine::Color kNoRim{1, 1, 1, 0};
-
-engine::ParticleEmitterDef Sparkle() {
-    engine::ParticleEmitterDef def;
-    def.burst = 28;
-    def.rate = 24;
-    def.lifetime = 0.7F;
-    def.speed = 380;
-    return def;
-}
 
 // The outline pictures come with the content for every body but the Sun and Saturn, whose
 // slots the controller dresses itself: those two ask for none, so that a visit to them logs no
@@ -133,7 +126,7 @@ PieceParts AddPiece(Build& b, int i) {
     AddPicture(rim, std::move(outline), b.CutSize(i), false).SetColor(hasOutline ? kRim : kNoRim);
 
     engine::SceneObject& sparkle = piece.CreateChild("Sparkle");
-    behaviour.particleSystem = &sparkle.AddComponent<engine::ParticleEmitter>(Sparkle());
+    behaviour.particleSystem = &sparkle.AddComponent<engine::ParticleEmitter>(StageSparkle());
     return {&piece, &image};
 }
 
