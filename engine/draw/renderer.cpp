@@ -1,5 +1,7 @@
 #include "engine/draw/renderer.h"
 
+#include "engine/draw/dirty_area.h"
+#include "engine/draw/draw_command.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/fade_group.h"
 #include "engine/draw/sdl_handles.h"
@@ -9,6 +11,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -22,22 +25,28 @@ struct Upload {
     std::uint64_t version = 0;
 };
 
-// One quad as the drawables asked for it; a frame is the list of them in order.
-struct DrawCommand {
-    std::shared_ptr<Texture> texture;
-    std::uint64_t version = 0;
-    Rect source;
-    Quad quad;
-    Color color;
+// A first quad covering at least this fraction of the output is kept drawn in a layer.
+constexpr long long kLayerShare = 2;
+// A frame that changed over more than 1 / kPartialShare of the output is redrawn whole.
+constexpr long long kPartialShare = 2;
+// Opaque quads smaller than 1 / kCoverShare of the output are not looked at as hiding changes.
+constexpr long long kCoverShare = 100;
 
-    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
+// The output's first quad (the background) drawn once over black at output resolution, so
+// partial redraws copy it 1:1, which clips exactly, instead of scaling it again.
+struct Layer {
+    sdl::TexturePtr texture;
+    DrawCommand command;
+    Vec2 output;
 };
 
-SDL_Color ToSdl(Color c) {
-    auto channel = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+bool SameView(const CanvasView& a, const CanvasView& b) {
+    return a.canvas == b.canvas && a.output == b.output && a.scale == b.scale &&
+           a.offset == b.offset;
+}
+
+SDL_Rect ToSdl(const PixelBox& box) {
+    return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
 }
 
 } // namespace
@@ -55,20 +64,35 @@ struct Renderer::Impl : DrawContext {
     // the one shown is neither drawn nor presented.
     std::vector<DrawCommand> recording;
     std::vector<DrawCommand> shown;
+    CanvasView shownView;
     bool forceRedraw = true;
-    long long framesDrawn = 0;
+    RedrawCounts counts;
+    // Software renderers keep the output between frames, so they redraw only what changed.
+    bool partialRedraws = false;
+    Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
+    Layer layer;
 
     SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
     SDL_Texture* White();
     void DrawQuad(const std::shared_ptr<Texture>& texture, Rect source, const Quad& quad,
                   Color color) override;
-    void Replay(const DrawCommand& command);
+    void Replay(const DrawCommand& command, const Placement& placed);
+    void Replay(const DrawCommand& command) { Replay(command, Place(command, view)); }
     Rect VisibleArea() const override { return view.VisibleArea(); }
     void DrawObject(const SceneObject& object, float alpha);
     void Record(World& world);
     void ReplayAll();
     void DrawAll(World& world);
     bool RedrawIfChanged(World& world);
+    void FitInMemory(World& world);
+    PixelBox OutputBox() const;
+    bool WantsLayer(const std::vector<DrawCommand>& frame) const;
+    bool LayerReady();
+    void CopyLayer(const SDL_Rect* clip);
+    void RedrawWhole();
+    bool RedrawChanges();
+    void AddChanges(DirtyArea& area) const;
+    void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
     void DropStaleUploads();
     bool SaveTarget(const std::filesystem::path& file, World& world);
 };
@@ -105,48 +129,26 @@ void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect sour
     recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
 }
 
-void Renderer::Impl::Replay(const DrawCommand& command) {
+void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed) {
+    const SDL_Color tint = Tint(command.color);
+    if (placed.filled) {
+        SDL_SetRenderDrawColor(renderer.get(), tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(renderer.get(), &placed.target);
+        return;
+    }
     const auto& texture = command.texture;
-    const Rect source = command.source;
-    const Quad& quad = command.quad;
-    const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
+    const bool textured = command.Textured();
     SDL_Texture* uploaded = textured ? Uploaded(texture) : White();
-    if (!uploaded) {
+    if (!uploaded || !placed.visible) {
         return;
     }
-    SDL_Rect pixels{0, 0, 1, 1};
-    if (textured) {
-        // Engine rectangles have y up from the bottom; SDL's go down from the top.
-        pixels = {static_cast<int>(std::lround(source.x)),
-                  static_cast<int>(std::lround(texture->Height() - source.y - source.height)),
-                  static_cast<int>(std::lround(source.width)),
-                  static_cast<int>(std::lround(source.height))};
-    }
-    // Corners in output pixels: bottom-left, bottom-right, top-right, top-left.
-    std::array<Vec2, 4> o;
-    for (std::size_t i = 0; i < 4; ++i) {
-        o[i] = view.CanvasToOutput(quad[i]);
-    }
-    const Vec2 along = o[1] - o[0];
-    const Vec2 up = o[3] - o[0];
-    const float width = std::hypot(along.x, along.y);
-    const float height = std::hypot(up.x, up.y);
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    const Vec2 centre = (o[0] + o[2]) * 0.5f;
-    const SDL_FRect target{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
-    const double angle = std::atan2(along.y, along.x) * 180.0 / 3.14159265358979323846;
-    // With y down, an unmirrored quad turns clockwise from "along" to "up".
-    const bool mirrored = along.x * up.y - along.y * up.x > 0;
-    const SDL_Color tint = ToSdl(command.color);
     // Opaque pictures drawn opaque skip blending: the software renderer copies their rows.
     const bool opaque = textured && tint.a == 255 && texture->Opaque();
     SDL_SetTextureBlendMode(uploaded, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(uploaded, tint.a);
-    SDL_RenderCopyExF(renderer.get(), uploaded, &pixels, &target, angle, nullptr,
-                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer.get(), uploaded, &placed.pixels, &placed.target, placed.angle,
+                      nullptr, placed.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 SDL_Texture* Renderer::Impl::White() {
@@ -216,14 +218,189 @@ void Renderer::Impl::DrawAll(World& world) {
 
 bool Renderer::Impl::RedrawIfChanged(World& world) {
     Record(world);
-    if (!forceRedraw && recording == shown) {
+    const bool sameView = SameView(view, shownView);
+    if (!forceRedraw && sameView && recording == shown) {
         return false;
     }
+    if (forceRedraw || !sameView || !partialRedraws || !RedrawChanges()) {
+        RedrawWhole();
+    }
     forceRedraw = false;
-    ReplayAll();
+    shownView = view;
     std::swap(recording, shown);
-    ++framesDrawn;
     return true;
+}
+
+void Renderer::Impl::FitInMemory(World& world) {
+    canvasSize = world.ScreenSize();
+    if (surface) {
+        view = CanvasView::Fit(canvasSize,
+                               {static_cast<float>(surface->w), static_cast<float>(surface->h)});
+    }
+}
+
+PixelBox Renderer::Impl::OutputBox() const {
+    return {0, 0, static_cast<int>(view.output.x), static_cast<int>(view.output.y)};
+}
+
+// A frame keeps its first quad in the layer when it covers much of the output (a background).
+bool Renderer::Impl::WantsLayer(const std::vector<DrawCommand>& frame) const {
+    if (!partialRedraws || frame.empty()) {
+        return false;
+    }
+    const PixelBox output = OutputBox();
+    const PixelBox covered = Place(frame.front(), view).bounds.Intersection(output);
+    return covered.Area() * kLayerShare >= output.Area();
+}
+
+// Draws the recording's first quad into the layer unless the layer already holds it.
+bool Renderer::Impl::LayerReady() {
+    const DrawCommand& command = recording.front();
+    if (layer.texture && layer.command == command && layer.output == view.output) {
+        return true;
+    }
+    const PixelBox output = OutputBox();
+    layer.texture.reset(SDL_CreateTexture(renderer.get(), outputFormat, SDL_TEXTUREACCESS_TARGET,
+                                          output.x1, output.y1));
+    if (!layer.texture || SDL_SetRenderTarget(renderer.get(), layer.texture.get()) != 0) {
+        layer = {};
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    Replay(command);
+    SDL_SetRenderTarget(renderer.get(), nullptr);
+    SDL_SetTextureBlendMode(layer.texture.get(), SDL_BLENDMODE_NONE);
+    layer.command = command;
+    layer.output = view.output;
+    return true;
+}
+
+void Renderer::Impl::CopyLayer(const SDL_Rect* clip) {
+    SDL_RenderCopy(renderer.get(), layer.texture.get(), clip, clip);
+}
+
+void Renderer::Impl::RedrawWhole() {
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    std::size_t first = 0;
+    if (WantsLayer(recording) && LayerReady()) {
+        CopyLayer(nullptr);
+        first = 1;
+    }
+    for (std::size_t i = first; i < recording.size(); ++i) {
+        Replay(recording[i]);
+    }
+    ++counts.whole;
+    counts.pixels += OutputBox().Area();
+}
+
+// Redraws the boxes where the recording differs from the frame shown; false (nothing drawn)
+// when the frame is better redrawn whole.
+bool Renderer::Impl::RedrawChanges() {
+    const bool layered = WantsLayer(recording);
+    if (layered != WantsLayer(shown) || (layered && recording.front() != shown.front())) {
+        return false;
+    }
+    if (layered && !LayerReady()) {
+        return false;
+    }
+    const PixelBox output = OutputBox();
+    DirtyArea area(output);
+    AddChanges(area);
+    const std::size_t first = layered ? 1 : 0;
+    std::vector<Placement> placed;
+    placed.reserve(recording.size());
+    std::vector<PixelBox> uncut;
+    for (const DrawCommand& command : recording) {
+        placed.push_back(Place(command, view));
+        if (placed.size() > first && placed.back().visible && !placed.back().clipsExactly) {
+            uncut.push_back(placed.back().bounds);
+        }
+    }
+    area.Enclose(uncut);
+    if (area.Area() * kPartialShare > output.Area()) {
+        return false;
+    }
+    for (const PixelBox& box : area.Boxes()) {
+        RedrawBox(box, placed, first);
+    }
+    SDL_RenderSetClipRect(renderer.get(), nullptr);
+    ++counts.partial;
+    counts.pixels += area.Area();
+    return true;
+}
+
+// The bounds of every quad that appeared, went or changed, where it was and where it is. Quads
+// the two frames share at their start and end are matched in order; between those, lists of
+// the same length are matched index by index, and otherwise every quad there counts. A change
+// wholly beneath an opaque quad that both frames draw later (a panel's board) is not seen.
+void Renderer::Impl::AddChanges(DirtyArea& area) const {
+    const std::size_t common = std::min(shown.size(), recording.size());
+    std::size_t head = 0;
+    while (head < common && shown[head] == recording[head]) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < common - head &&
+           shown[shown.size() - 1 - tail] == recording[recording.size() - 1 - tail]) {
+        ++tail;
+    }
+    const long long output = OutputBox().Area();
+    std::vector<PixelBox> covers;
+    auto coverWith = [&](const DrawCommand& command) {
+        const PixelBox cover = Place(command, view).covers;
+        if (cover.Area() * kCoverShare >= output) {
+            covers.push_back(cover);
+        }
+    };
+    auto add = [&](const DrawCommand& command) {
+        const PixelBox bounds = Place(command, view).bounds;
+        if (std::none_of(covers.begin(), covers.end(),
+                         [&](const PixelBox& cover) { return cover.Contains(bounds); })) {
+            area.Add(bounds);
+        }
+    };
+    for (std::size_t k = 0; k < tail; ++k) {
+        coverWith(recording[recording.size() - 1 - k]);
+    }
+    if (shown.size() == recording.size()) {
+        for (std::size_t i = shown.size() - tail; i-- > head;) {
+            if (shown[i] == recording[i]) {
+                coverWith(recording[i]);
+            } else {
+                add(shown[i]);
+                add(recording[i]);
+            }
+        }
+        return;
+    }
+    for (std::size_t i = head; i < shown.size() - tail; ++i) {
+        add(shown[i]);
+    }
+    for (std::size_t i = head; i < recording.size() - tail; ++i) {
+        add(recording[i]);
+    }
+}
+
+// Clears the box and draws into it, clipped, the layer and every quad that reaches it.
+void Renderer::Impl::RedrawBox(const PixelBox& box, const std::vector<Placement>& placed,
+                               std::size_t first) {
+    const SDL_Rect clip = ToSdl(box);
+    SDL_RenderSetClipRect(renderer.get(), &clip);
+    // SDL_RenderClear ignores the clip rectangle; an unblended fill keeps to it.
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer.get(), &clip);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+    if (first > 0) {
+        CopyLayer(&clip);
+    }
+    for (std::size_t i = first; i < recording.size(); ++i) {
+        if (placed[i].visible && placed[i].bounds.Overlaps(box)) {
+            Replay(recording[i], placed[i]);
+        }
+    }
 }
 
 void Renderer::Impl::DropStaleUploads() {
@@ -274,16 +451,23 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool software,
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer.get(), &info);
+    impl->partialRedraws = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl->outputFormat = SDL_GetWindowPixelFormat(window);
     auto renderer = std::make_unique<Renderer>(std::move(impl));
     renderer->UpdateOutputSize();
     return renderer;
 }
 
-std::unique_ptr<Renderer> Renderer::Offscreen(Vec2 canvasSize) {
+std::unique_ptr<Renderer> Renderer::Offscreen(Vec2 canvasSize, Vec2 outputSize) {
     auto impl = std::make_unique<Impl>();
     impl->canvasSize = canvasSize;
-    impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(canvasSize.x),
-                                                       static_cast<int>(canvasSize.y), 32,
+    if (outputSize.x <= 0 || outputSize.y <= 0) {
+        outputSize = canvasSize;
+    }
+    impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(outputSize.x),
+                                                       static_cast<int>(outputSize.y), 32,
                                                        SDL_PIXELFORMAT_RGBA32));
     if (impl->surface) {
         impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
@@ -293,7 +477,9 @@ std::unique_ptr<Renderer> Renderer::Offscreen(Vec2 canvasSize) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
-    impl->view = CanvasView::Fit(canvasSize, canvasSize);
+    impl->partialRedraws = true;
+    impl->outputFormat = impl->surface->format->format;
+    impl->view = CanvasView::Fit(canvasSize, outputSize);
     return std::make_unique<Renderer>(std::move(impl));
 }
 
@@ -311,10 +497,7 @@ void Renderer::Run(World& world, float) {
 }
 
 bool Renderer::DrawIfChanged(World& world) {
-    m_impl->canvasSize = world.ScreenSize();
-    if (!m_impl->window) {
-        m_impl->view = CanvasView::Fit(m_impl->canvasSize, m_impl->canvasSize);
-    }
+    m_impl->FitInMemory(world);
     const bool drew = m_impl->RedrawIfChanged(world);
     m_impl->DropStaleUploads();
     return drew;
@@ -325,21 +508,40 @@ void Renderer::ForceRedraw() {
 }
 
 long long Renderer::FramesDrawn() const {
-    return m_impl->framesDrawn;
+    return m_impl->counts.whole + m_impl->counts.partial;
+}
+
+RedrawCounts Renderer::Redraws() const {
+    return m_impl->counts;
 }
 
 void Renderer::DrawWorld(World& world) {
-    m_impl->canvasSize = world.ScreenSize();
-    if (!m_impl->window) {
-        m_impl->view = CanvasView::Fit(m_impl->canvasSize, m_impl->canvasSize);
-    }
+    m_impl->FitInMemory(world);
     m_impl->DrawAll(world);
+    if (m_impl->partialRedraws) {
+        // The output now shows this frame: later frames are redrawn where they differ from it.
+        m_impl->shown = m_impl->recording;
+        m_impl->shownView = m_impl->view;
+    }
     m_impl->DropStaleUploads();
+}
+
+std::vector<Pixel> Renderer::ReadOutput() const {
+    const PixelBox output = m_impl->OutputBox();
+    std::vector<Pixel> pixels(static_cast<std::size_t>(output.Area()));
+    if (SDL_RenderReadPixels(m_impl->renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             output.x1 * static_cast<int>(sizeof(Pixel))) != 0) {
+        LogError(std::string("Cannot read the output: ") + SDL_GetError());
+        pixels.clear();
+    }
+    return pixels;
 }
 
 bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
     bool saved = false;
-    if (m_impl->surface) {
+    const Vec2 canvas = world.ScreenSize();
+    if (m_impl->surface && m_impl->surface->w == static_cast<int>(canvas.x) &&
+        m_impl->surface->h == static_cast<int>(canvas.y)) {
         DrawWorld(world);
         saved = IMG_SavePNG(m_impl->surface.get(), file.string().c_str()) == 0;
     } else {

@@ -13,17 +13,39 @@
 // (texture and its version, source, corners, colour) and compared with the list on screen. A
 // frame that records the same list is neither drawn nor presented, so a still scene costs
 // only its components' steps; whatever moves, fades, animates or changes a text changes the
-// list. Window events (expose, resize, focus) force the next frame to draw.
+// list. Window events (expose, resize, focus) force the next frame to draw, whole.
+//
+// Only what changed is redrawn with the software renderer (and in memory), whose output
+// persists between frames: the bounds of the quads that appeared, went or changed (where they
+// were and where they are) make a few boxes, and only those are cleared and drawn again, with
+// every quad that reaches them, in order. A partial redraw gives exactly the pixels of a whole
+// one. SDL cuts scaled quads with other rounding than it draws them whole, so a box grows until
+// every scaled quad it touches lies inside it, and a large first quad (the background) is kept
+// drawn at output size in a layer that is copied 1:1. Past half the output, or when the
+// background changes, the frame is redrawn whole. OpenGL redraws every changed frame whole: its
+// back buffer is not kept between presents.
 
 #include "engine/draw/canvas_view.h"
+#include "engine/scene/color.h"
 #include "engine/scene/world.h"
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 struct SDL_Window;
 
 namespace engine {
+
+/// How the frames drawn so far were drawn.
+struct RedrawCounts {
+    /// Frames drawn over the whole output.
+    long long whole = 0;
+    /// Frames drawn only where they changed.
+    long long partial = 0;
+    /// Output pixels drawn, all frames together.
+    long long pixels = 0;
+};
 
 /// Draws the world; as the draw stage it draws and presents one frame.
 class Renderer : public FrameStage {
@@ -31,8 +53,10 @@ public:
     /// A renderer for a window: accelerated (or software), with or without vsync; nullptr and a
     /// log line on failure.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool software, bool vsync);
-    /// A renderer that draws into memory; needs no display.
-    static std::unique_ptr<Renderer> Offscreen(Vec2 canvasSize = kDefaultCanvas);
+    /// A renderer that draws into memory; needs no display. Its output is the canvas' size
+    /// unless another output size is given (the canvas is then fitted into it, as in a window).
+    static std::unique_ptr<Renderer> Offscreen(Vec2 canvasSize = kDefaultCanvas,
+                                               Vec2 outputSize = {});
     ~Renderer() override;
 
     /// Draws and presents the frame when it changed (windowed); does nothing in memory.
@@ -45,8 +69,13 @@ public:
     void ForceRedraw();
     /// Frames drawn by Run or DrawIfChanged so far.
     long long FramesDrawn() const;
-    /// Draws the world into the output now, without presenting.
+    /// How those frames were drawn: whole or in part, and how many pixels.
+    RedrawCounts Redraws() const;
+    /// Draws the world into the output now, whole, without presenting.
     void DrawWorld(World& world);
+    /// The output's pixels as drawn now, rows from the top; empty (and a log line) when they
+    /// cannot be read.
+    std::vector<Pixel> ReadOutput() const;
     /// Writes the canvas as drawn now to a PNG file; false (and a log line) on failure.
     bool SaveScreenshot(World& world, const std::filesystem::path& file);
     /// Re-reads the output size (after window events: resizes, density changes).

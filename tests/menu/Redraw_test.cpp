@@ -1,11 +1,15 @@
 // The window is drawn only when the menu changed: a still menu (its faces held) draws once,
 // moving faces and a panel fading in draw the frames that change and then stop, and a forced
-// redraw draws one frame. Living faces draw only on the steps of their shared pose clock.
+// redraw draws one frame. Living faces draw only on the steps of their shared pose clock, and
+// only where they changed: the output redrawn in part is, pixel for pixel, the frame drawn
+// whole, at the canvas' size and at others.
 
 #include "MenuFixture.h"
 
 #include "engine/draw/animator.h"
 #include "engine/draw/renderer.h"
+
+#include <string>
 
 namespace {
 
@@ -43,6 +47,36 @@ protected:
         }
     }
     long long Drawn() const { return renderer->FramesDrawn(); }
+    /// Draws into an output of the given size from now on.
+    void DrawInto(engine::Vec2 output) {
+        driver->world.SetDrawStage(nullptr);
+        renderer = engine::Renderer::Offscreen(driver->world.ScreenSize(), output);
+        stage = std::make_unique<DrawWhenChanged>(*renderer);
+    }
+    /// The output pixels that differ from the current frame drawn whole into a fresh output of
+    /// the same size, and where the first one is.
+    std::string DifferencesFromAWholeRedraw(engine::Vec2 output) const {
+        const auto reference = engine::Renderer::Offscreen(driver->world.ScreenSize(), output);
+        reference->DrawWorld(driver->world);
+        const std::vector<engine::Pixel> whole = reference->ReadOutput();
+        const std::vector<engine::Pixel> drawn = renderer->ReadOutput();
+        if (whole.size() != drawn.size() || whole.empty()) {
+            return "outputs of different sizes";
+        }
+        std::size_t differ = 0;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] != drawn[i] && differ++ == 0) {
+                first = i;
+            }
+        }
+        if (differ == 0) {
+            return "";
+        }
+        const auto width = static_cast<std::size_t>(output.x);
+        return std::to_string(differ) + " pixels differ, the first at " +
+               std::to_string(first % width) + "," + std::to_string(first / width);
+    }
 
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<DrawWhenChanged> stage;
@@ -86,6 +120,64 @@ TEST_F(RedrawTest, LivingFacesDrawOnlyOnTheirSharedSteps) {
     driver->Seconds(3.0);
     EXPECT_GT(Drawn(), begun + 10) << "the faces still move";
     EXPECT_LE(Drawn(), begun + 31);
+}
+
+struct OutputCase {
+    const char* name;
+    engine::Vec2 size;
+    bool firstRun; // the first-information panel over the faces
+};
+
+// Bands beside the canvas, bands above and below, and the canvas' own size.
+constexpr OutputCase kOutputs[] = {
+    {"1280x720", {1280, 720}, false},           {"1024x768", {1024, 768}, false},
+    {"1920x1080", {1920, 1080}, false},         {"1366x1024", {1366, 1024}, false},
+    {"1280x720, first run", {1280, 720}, true}, {"1024x768, first run", {1024, 768}, true},
+};
+
+TEST_F(RedrawTest, LivingFacesRedrawOnlyWhereTheyChangedAndGiveTheWholeFrame) {
+    for (const OutputCase& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        std::filesystem::remove(data.SaveFilePath());
+        Restart();
+        DrawInto(output.size);
+        if (output.firstRun) {
+            StartMenu();
+        } else {
+            StartLaterRun();
+        }
+        driver->Seconds(6.5); // every face has begun
+        ASSERT_EQ(Shown("GOFirstInfoPanel"), output.firstRun);
+        Draw();
+        for (int check = 0; check < 4; ++check) {
+            driver->Frames(37);
+            EXPECT_EQ(DifferencesFromAWholeRedraw(output.size), "") << "after check " << check;
+        }
+        const engine::RedrawCounts counts = renderer->Redraws();
+        EXPECT_GT(counts.partial, 5) << "the faces redraw in part";
+        const long long outputPixels = static_cast<long long>(output.size.x * output.size.y);
+        EXPECT_LT(counts.pixels, outputPixels * (counts.whole + counts.partial) / 2)
+            << "less than half the output per frame";
+    }
+}
+
+TEST_F(RedrawTest, APanelOpeningOverLivingFacesRedrawsToTheWholeFrame) {
+    constexpr engine::Vec2 kOutput{1280, 720};
+    DrawInto(kOutput);
+    StartLaterRun();
+    driver->Seconds(6.5);
+    Draw();
+    driver->Frames(20);
+    driver->Tap("MainMenu/BtnSettings");
+    for (int frame = 0; frame < 90; frame += 15) {
+        driver->Frames(15);
+        EXPECT_EQ(DifferencesFromAWholeRedraw(kOutput), "") << "opening, frame " << frame;
+    }
+    driver->Press("back");
+    for (int frame = 0; frame < 90; frame += 15) {
+        driver->Frames(15);
+        EXPECT_EQ(DifferencesFromAWholeRedraw(kOutput), "") << "closing, frame " << frame;
+    }
 }
 
 TEST_F(RedrawTest, APanelFadingInDrawsEachFrameOfItsFadeThenStops) {
