@@ -40,6 +40,40 @@ struct Layer {
     Vec2 output;
 };
 
+// A scaled plain copy as drawn at its size on the output: the source picture and version, its
+// pixels there and the whole output pixels it is stretched to.
+struct PrescaleKey {
+    const Texture* texture = nullptr;
+    std::uint64_t version = 0;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PrescaleKey&, const PrescaleKey&) = default;
+};
+
+struct PrescaleHash {
+    std::size_t operator()(const PrescaleKey& k) const {
+        std::size_t h = std::hash<const Texture*>()(k.texture);
+        for (const long long v :
+             {static_cast<long long>(k.version), static_cast<long long>(k.x),
+              static_cast<long long>(k.y), static_cast<long long>(k.w), static_cast<long long>(k.h),
+              static_cast<long long>(k.width), static_cast<long long>(k.height)}) {
+            h = h * 1000003U ^ std::hash<long long>()(v);
+        }
+        return h;
+    }
+};
+
+struct Prescaled {
+    std::weak_ptr<const Texture> owner;
+    sdl::TexturePtr texture;
+    long long frame = 0;
+};
+
 bool SameView(const CanvasView& a, const CanvasView& b) {
     return a.canvas == b.canvas && a.output == b.output && a.scale == b.scale &&
            a.offset == b.offset;
@@ -71,13 +105,22 @@ struct Renderer::Impl : DrawContext {
     bool partialRedraws = false;
     Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
     Layer layer;
+    // Scaled plain copies stretched once into a texture of their size on the output and then
+    // copied 1:1, which clips exactly; kept while the frame on screen draws them.
+    std::unordered_map<PrescaleKey, Prescaled, PrescaleHash> prescaled;
+    long long frameNumber = 0;
 
     SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
     SDL_Texture* White();
     void DrawQuad(const std::shared_ptr<Texture>& texture, Rect source, const Quad& quad,
                   Color color) override;
-    void Replay(const DrawCommand& command, const Placement& placed);
-    void Replay(const DrawCommand& command) { Replay(command, Place(command, view)); }
+    void Replay(const DrawCommand& command, const Placement& placed, bool prescale);
+    void Replay(const DrawCommand& command, bool prescale = false) {
+        Replay(command, Place(command, view), prescale);
+    }
+    bool Prescales(const DrawCommand& command, const Placement& placed) const;
+    SDL_Texture* PrescaledCopy(const DrawCommand& command, const Placement& placed);
+    void DropUnusedPrescaled();
     Rect VisibleArea() const override { return view.VisibleArea(); }
     void DrawObject(const SceneObject& object, float alpha);
     void Record(World& world);
@@ -129,7 +172,7 @@ void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect sour
     recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
 }
 
-void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed) {
+void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed, bool prescale) {
     const SDL_Color tint = Tint(command.color);
     if (placed.filled) {
         SDL_SetRenderDrawColor(renderer.get(), tint.r, tint.g, tint.b, tint.a);
@@ -142,13 +185,71 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed)
     if (!uploaded || !placed.visible) {
         return;
     }
+    const SDL_Rect* pixels = &placed.pixels;
+    SDL_FRect target = placed.target;
+    if (prescale && Prescales(command, placed)) {
+        if (SDL_Texture* scaled = PrescaledCopy(command, placed)) {
+            uploaded = scaled;
+            pixels = nullptr;
+            target.w = std::trunc(target.w);
+            target.h = std::trunc(target.h);
+        }
+    }
     // Opaque pictures drawn opaque skip blending: the software renderer copies their rows.
     const bool opaque = textured && tint.a == 255 && texture->Opaque();
     SDL_SetTextureBlendMode(uploaded, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(uploaded, tint.a);
-    SDL_RenderCopyExF(renderer.get(), uploaded, &placed.pixels, &placed.target, placed.angle,
-                      nullptr, placed.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer.get(), uploaded, pixels, &target, placed.angle, nullptr,
+                      placed.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+bool Renderer::Impl::Prescales(const DrawCommand& command, const Placement& placed) const {
+    return partialRedraws && command.Textured() && placed.visible && !placed.clipsExactly &&
+           !placed.filled && !placed.mirrored && placed.angle == 0.0;
+}
+
+// The software renderer stretches a blended or tinted copy into a scratch surface of the
+// target's size and then copies that 1:1 with the tint and blending; an unblended one of the
+// output's format straight into the output. Stretching unblended into a texture of the target's
+// size once, and copying that as the quad, gives the same pixels either way.
+SDL_Texture* Renderer::Impl::PrescaledCopy(const DrawCommand& command, const Placement& placed) {
+    const PrescaleKey key{command.texture.get(),
+                          command.version,
+                          placed.pixels.x,
+                          placed.pixels.y,
+                          placed.pixels.w,
+                          placed.pixels.h,
+                          static_cast<int>(placed.target.w),
+                          static_cast<int>(placed.target.h)};
+    Prescaled& entry = prescaled[key];
+    if (entry.owner.expired() || entry.owner.lock() != command.texture) {
+        entry = {command.texture, nullptr, 0};
+    }
+    entry.frame = frameNumber;
+    if (entry.texture) {
+        return entry.texture.get();
+    }
+    SDL_Texture* source = Uploaded(command.texture);
+    entry.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_TARGET, key.width, key.height));
+    if (!source || !entry.texture ||
+        SDL_SetRenderTarget(renderer.get(), entry.texture.get()) != 0) {
+        prescaled.erase(key);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(renderer.get(), source, &placed.pixels, nullptr);
+    SDL_SetRenderTarget(renderer.get(), nullptr);
+    return entry.texture.get();
+}
+
+void Renderer::Impl::DropUnusedPrescaled() {
+    std::erase_if(prescaled,
+                  [this](const auto& entry) { return entry.second.frame != frameNumber; });
+    ++frameNumber;
 }
 
 SDL_Texture* Renderer::Impl::White() {
@@ -225,6 +326,7 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
     if (forceRedraw || !sameView || !partialRedraws || !RedrawChanges()) {
         RedrawWhole();
     }
+    DropUnusedPrescaled();
     forceRedraw = false;
     shownView = view;
     std::swap(recording, shown);
@@ -289,7 +391,7 @@ void Renderer::Impl::RedrawWhole() {
         first = 1;
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
-        Replay(recording[i]);
+        Replay(recording[i], true);
     }
     ++counts.whole;
     counts.pixels += OutputBox().Area();
@@ -312,10 +414,14 @@ bool Renderer::Impl::RedrawChanges() {
     std::vector<Placement> placed;
     placed.reserve(recording.size());
     std::vector<PixelBox> uncut;
-    for (const DrawCommand& command : recording) {
-        placed.push_back(Place(command, view));
-        if (placed.size() > first && placed.back().visible && !placed.back().clipsExactly) {
-            uncut.push_back(placed.back().bounds);
+    for (std::size_t i = 0; i < recording.size(); ++i) {
+        const Placement& p = placed.emplace_back(Place(recording[i], view));
+        if (i < first || !p.visible || p.clipsExactly) {
+            continue;
+        }
+        // Stretched beforehand, a scaled copy is drawn 1:1 and may be cut like any other.
+        if (!Prescales(recording[i], p) || !PrescaledCopy(recording[i], p)) {
+            uncut.push_back(p.bounds);
         }
     }
     area.Enclose(uncut);
@@ -398,7 +504,7 @@ void Renderer::Impl::RedrawBox(const PixelBox& box, const std::vector<Placement>
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
         if (placed[i].visible && placed[i].bounds.Overlaps(box)) {
-            Replay(recording[i], placed[i]);
+            Replay(recording[i], placed[i], true);
         }
     }
 }
@@ -432,6 +538,8 @@ Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 Renderer::~Renderer() {
     // Uploaded textures belong to the SDL renderer: free them first.
     if (m_impl) {
+        m_impl->prescaled.clear();
+        m_impl->layer = {};
         m_impl->uploads.clear();
         m_impl->white.reset();
     }
