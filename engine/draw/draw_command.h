@@ -6,7 +6,7 @@
 // turned nor mirrored is a plain copy, whose target is cut to whole pixels by truncation and
 // which is scaled straight into the output when its size differs from its source's. Clipping
 // such a scaled copy makes SDL round its source again, so it draws other pixels (see the
-// clipped-blit test): it must never be cut by a partial redraw. Unscaled copies, and turned or
+// clipped-blit test): a partial redraw must not cut it as it is. Unscaled copies, and turned or
 // mirrored quads (scaled and turned in a scratch surface, then copied 1:1), clip exactly, and
 // so do plain colour rectangles when filled as such rather than stretched from a white pixel.
 

@@ -5,8 +5,9 @@
 // children in order, then drawables that ask to be drawn above the children (particles). Fade
 // groups multiply their alpha into everything below them; at alpha 0 that part is skipped.
 //
-// In memory (headless), the renderer is SDL's software renderer on a canvas-sized surface and
-// draws only when asked (a screenshot), so headless runs stay fast. Screenshots are always the
+// In memory (headless), the renderer is SDL's software renderer on a canvas-sized surface (or
+// one of a given output size, for tests) and draws only when asked (a screenshot), so headless
+// runs stay fast. Screenshots are always the
 // canvas (the world's screen size), whatever the window's size.
 //
 // A window is drawn only when the frame changed: each frame the drawables' quads are recorded
@@ -17,13 +18,15 @@
 //
 // Only what changed is redrawn with the software renderer (and in memory), whose output
 // persists between frames: the bounds of the quads that appeared, went or changed (where they
-// were and where they are) make a few boxes, and only those are cleared and drawn again, with
-// every quad that reaches them, in order. A partial redraw gives exactly the pixels of a whole
-// one. SDL cuts scaled quads with other rounding than it draws them whole, so a box grows until
-// every scaled quad it touches lies inside it, and a large first quad (the background) is kept
-// drawn at output size in a layer that is copied 1:1. Past half the output, or when the
-// background changes, the frame is redrawn whole. OpenGL redraws every changed frame whole: its
-// back buffer is not kept between presents.
+// were and where they are), less those wholly beneath an opaque quad both frames draw later,
+// make a few boxes, and only those are cleared and drawn again, clipped, with every quad that
+// reaches them, in order. A partial redraw gives exactly the pixels of a whole one. SDL cuts a
+// scaled copy with other rounding than it draws it whole, so scaled copies are stretched once
+// into a texture of their output size and copied 1:1, which cuts exactly (should that fail, a
+// box grows until the scaled copy lies inside it); a large first quad (the background) is kept
+// drawn at output size in a layer. Past half the output, or when the background changes, the
+// frame is redrawn whole. OpenGL redraws every changed frame whole: its back buffer is not kept
+// between presents. The window is presented whole either way.
 
 #include "engine/draw/canvas_view.h"
 #include "engine/scene/color.h"
