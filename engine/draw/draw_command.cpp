@@ -22,16 +22,19 @@ SDL_Rect SourcePixels(const DrawCommand& command) {
     if (!command.Textured()) {
         return {0, 0, 1, 1};
     }
-    // Engine rectangles have y up from the bottom; SDL's go down from the top.
+    // Engine rectangles have y up from the bottom, in the picture's own pixels; SDL's go down
+    // from the top, in the stored ones.
     const Rect s = command.source;
-    return {static_cast<int>(std::lround(s.x)),
-            static_cast<int>(std::lround(command.texture->Height() - s.y - s.height)),
-            static_cast<int>(std::lround(s.width)), static_cast<int>(std::lround(s.height))};
+    const auto d = static_cast<float>(command.texture->Density());
+    return {static_cast<int>(std::lround(s.x * d)),
+            static_cast<int>(std::lround((command.texture->Height() - s.y - s.height) * d)),
+            static_cast<int>(std::lround(s.width * d)),
+            static_cast<int>(std::lround(s.height * d))};
 }
 
 bool InsideTexture(const SDL_Rect& pixels, const DrawCommand& command) {
-    const int w = command.Textured() ? command.texture->Width() : 1;
-    const int h = command.Textured() ? command.texture->Height() : 1;
+    const int w = command.Textured() ? command.texture->StoredWidth() : 1;
+    const int h = command.Textured() ? command.texture->StoredHeight() : 1;
     return pixels.x >= 0 && pixels.y >= 0 && pixels.x + pixels.w <= w && pixels.y + pixels.h <= h;
 }
 

@@ -147,8 +147,8 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
     }
     if (!upload.texture) {
         upload.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, texture->Width(),
-                                               texture->Height()));
+                                               SDL_TEXTUREACCESS_STATIC, texture->StoredWidth(),
+                                               texture->StoredHeight()));
         if (!upload.texture) {
             return nullptr;
         }
@@ -158,7 +158,7 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
     if (upload.version != texture->Version()) {
         upload.version = texture->Version();
         SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
-                          texture->Width() * static_cast<int>(sizeof(Pixel)));
+                          texture->StoredWidth() * static_cast<int>(sizeof(Pixel)));
         texture->Uploaded();
     }
     return upload.texture.get();
