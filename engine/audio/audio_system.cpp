@@ -76,7 +76,22 @@ void AudioSystem::OpenDevice() {
     }
     Mix_AllocateChannels(kNarrationChannels + kEffectChannels);
     Mix_ReserveChannels(kNarrationChannels);
+    PrepareConverters();
     m_device = true;
+}
+
+// SDL picks its sample converters on the first conversion it builds, in unlocked statics; the
+// background decoder and a clip decoded on the spot must not be the first two at once. So the
+// first one is built here, on the frame-loop thread, before either can run.
+void AudioSystem::PrepareConverters() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+        SDL_AudioCVT conversion;
+        SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, 1, rate / 2, format,
+                          static_cast<Uint8>(channels), rate);
+    }
 }
 
 double AudioSystem::Now() const {

@@ -115,6 +115,7 @@ private:
     };
 
     void OpenDevice();
+    static void PrepareConverters();
     bool ChannelBusy(int channel) const;
     std::shared_ptr<const AudioClip> Decode(std::string_view path);
     double Now() const;
