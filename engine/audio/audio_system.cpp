@@ -131,7 +131,9 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
     if (!m_device) {
         return std::make_shared<const AudioClip>(std::string(path), *seconds, nullptr);
     }
-    return std::make_shared<const AudioClip>(std::string(path), *seconds, std::move(*bytes));
+    // Only the file's place is kept: the bytes are read again when the samples are decoded.
+    return std::make_shared<const AudioClip>(std::string(path), *seconds,
+                                             *store.Find(path, kClipExtensions));
 }
 
 void AudioSystem::DecodeInBackground() {
