@@ -2,6 +2,7 @@
 
 #include "engine/scene/resource_store.h"
 
+#include "engine/scene/free_memory.h"
 #include "engine/scene/log.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
@@ -158,6 +159,8 @@ void AudioSystem::DecodeInBackground() {
                 }
                 clip->Chunk();
             }
+            // The conversions freed several times the samples they made, in this thread's heap.
+            ReturnFreedMemory();
             *done = true;
         });
 }

@@ -4,6 +4,7 @@
 #include "engine/draw/fade_group.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
+#include "engine/scene/free_memory.h"
 #include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
 
@@ -57,6 +58,8 @@ struct Renderer::Impl : DrawContext {
     std::vector<DrawCommand> shown;
     bool forceRedraw = true;
     long long framesDrawn = 0;
+    // Bytes of pictures' copies let go by uploads since memory was last handed back.
+    std::size_t copiesLetGo = 0;
 
     SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
     SDL_Texture* White();
@@ -69,6 +72,7 @@ struct Renderer::Impl : DrawContext {
     void ReplayAll();
     void DrawAll(World& world);
     bool RedrawIfChanged(World& world);
+    void ReturnCopiesLetGo();
     void DropStaleUploads();
     bool SaveTarget(const std::filesystem::path& file, World& world);
 };
@@ -92,7 +96,7 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
         upload.version = texture->Version();
         SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
                           texture->Width() * static_cast<int>(sizeof(Pixel)));
-        texture->Uploaded();
+        copiesLetGo += texture->Uploaded();
     }
     return upload.texture.get();
 }
@@ -223,7 +227,18 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
     ReplayAll();
     std::swap(recording, shown);
     ++framesDrawn;
+    ReturnCopiesLetGo();
     return true;
+}
+
+// The first frames upload every picture on screen and free their copies, mostly in the heaps of
+// the threads that decoded them; handed back before presenting, where the GL driver's own
+// memory peaks.
+void Renderer::Impl::ReturnCopiesLetGo() {
+    if (copiesLetGo >= kFreedWorthReturning) {
+        ReturnFreedMemory();
+        copiesLetGo = 0;
+    }
 }
 
 void Renderer::Impl::DropStaleUploads() {

@@ -166,10 +166,13 @@ bool Texture::Opaque() const {
     return m_opaque;
 }
 
-void Texture::Uploaded() const {
-    if (!m_readable && !m_file.empty() && !m_decoding.valid()) {
-        m_pixels = {};
+std::size_t Texture::Uploaded() const {
+    if (m_readable || m_file.empty() || m_decoding.valid()) {
+        return 0;
     }
+    const std::size_t bytes = m_pixels.count * sizeof(Pixel);
+    m_pixels = {};
+    return bytes;
 }
 
 std::size_t Texture::Index(int x, int y) const {
