@@ -84,8 +84,8 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
     }
     if (!upload.texture) {
         upload.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, texture->Width(),
-                                               texture->Height()));
+                                               SDL_TEXTUREACCESS_STATIC, texture->StoredWidth(),
+                                               texture->StoredHeight()));
         if (!upload.texture) {
             return nullptr;
         }
@@ -95,7 +95,7 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
     if (upload.version != texture->Version()) {
         upload.version = texture->Version();
         SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
-                          texture->Width() * static_cast<int>(sizeof(Pixel)));
+                          texture->StoredWidth() * static_cast<int>(sizeof(Pixel)));
         copiesLetGo += texture->Uploaded();
     }
     return upload.texture.get();
@@ -120,11 +120,13 @@ void Renderer::Impl::Replay(const DrawCommand& command) {
     }
     SDL_Rect pixels{0, 0, 1, 1};
     if (textured) {
-        // Engine rectangles have y up from the bottom; SDL's go down from the top.
-        pixels = {static_cast<int>(std::lround(source.x)),
-                  static_cast<int>(std::lround(texture->Height() - source.y - source.height)),
-                  static_cast<int>(std::lround(source.width)),
-                  static_cast<int>(std::lround(source.height))};
+        // Engine rectangles have y up from the bottom, in the picture's own pixels; SDL's go
+        // down from the top, in the stored ones.
+        const float d = static_cast<float>(texture->Density());
+        pixels = {static_cast<int>(std::lround(source.x * d)),
+                  static_cast<int>(std::lround((texture->Height() - source.y - source.height) * d)),
+                  static_cast<int>(std::lround(source.width * d)),
+                  static_cast<int>(std::lround(source.height * d))};
     }
     // Corners in output pixels: bottom-left, bottom-right, top-right, top-left.
     std::array<Vec2, 4> o;

@@ -74,10 +74,36 @@ std::vector<SheetEntry> ParseSheet(std::string_view text, std::string_view sourc
 
 namespace {
 
-// Pictures already reported missing, by content folder and lookup key: one line per path.
+// Pictures already reported missing or refused, by content folder and lookup key or by file:
+// one line per path.
 std::set<std::string>& ReportedMissing() {
     static std::set<std::string> reported;
     return reported;
+}
+
+// The double-density variant to load in place of base, when the store's screen wants one and
+// the content has a good one.
+std::optional<std::filesystem::path> DenseVariant(const ResourceStore& store, std::string_view path,
+                                                  const std::filesystem::path& base) {
+    if (store.DrawScale() < kDoubleDensityFrom) {
+        return std::nullopt;
+    }
+    const std::string variantPath = std::string(path) + std::string(kDoubleDensitySuffix);
+    auto variant = store.Find(variantPath, kPictureExtensions);
+    if (!variant) {
+        return std::nullopt;
+    }
+    const auto baseSize = PictureFileSize(base);
+    const auto variantSize = PictureFileSize(*variant);
+    if (!baseSize || !variantSize || variantSize->first != 2 * baseSize->first ||
+        variantSize->second != 2 * baseSize->second) {
+        if (ReportedMissing().insert(variant->string()).second) {
+            LogError("The picture " + variantPath + " is not twice the size of " +
+                     std::string(path) + "; drawing " + std::string(path));
+        }
+        return std::nullopt;
+    }
+    return variant;
 }
 
 } // namespace
@@ -94,12 +120,14 @@ std::shared_ptr<Texture> LoadTexture(const ResourceStore& store, std::string_vie
         }
         return nullptr;
     }
+    const auto variant = DenseVariant(store, path, *file);
+    const std::filesystem::path& chosen = variant ? *variant : *file;
     auto& cache = TextureCache();
-    const std::string key = file->string();
+    const std::string key = chosen.string();
     if (auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
-    auto texture = Texture::LoadFile(*file);
+    auto texture = Texture::LoadFile(chosen, variant ? 2 : 1);
     if (!texture) {
         LogError("Cannot read the picture " + key);
         return nullptr;

@@ -6,6 +6,13 @@
 // sprite in index order, "name x y width height", in the picture's pixels with the origin at the
 // top-left corner and y down (as image editors show them). A sheet without its .sheet file is
 // one sprite, the whole picture. Loaded textures are kept per file for the life of the process.
+//
+// Density variants. A picture "NAME" may have a double-size variant "NAME@2x" beside it. When
+// the store's draw scale is kDoubleDensityFrom or more, the variant is loaded instead, as a
+// density-2 texture (texture.h): it reports NAME's size and is cut by NAME's rectangles and
+// NAME.sheet, so scenes never know which one they got. A picture without a variant loads as it
+// is, silently (most have none); a variant that is not exactly twice NAME's size is refused
+// with one log line and NAME is used.
 
 #include "engine/draw/texture.h"
 #include "engine/scene/math.h"
@@ -19,6 +26,16 @@
 namespace engine {
 
 class ResourceStore;
+
+/// The draw scale from which double-density variants are loaded: the midpoint of the two
+/// densities, so each screen gets the nearer one. Below it a variant would be drawn at less
+/// than three quarters of its size, four times the memory for detail the screen cannot show.
+/// From it on, NAME would be drawn enlarged by half or more (soft), while the variant is drawn
+/// at three quarters of its size or more, well inside what linear filtering shrinks cleanly
+/// (down to a half). 1.5 is also the lowest of the usual high-density desktop settings.
+inline constexpr float kDoubleDensityFrom = 1.5f;
+/// What a resource path ends with for its double-density variant.
+inline constexpr std::string_view kDoubleDensitySuffix = "@2x";
 
 /// A part of a texture to draw.
 struct Sprite {

@@ -116,15 +116,16 @@ std::shared_ptr<Texture> Texture::Make(int width, int height) {
     return std::make_shared<Texture>(width, height, std::vector<Pixel>{});
 }
 
-std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, int density) {
     const auto size = PngSize(file);
-    if (!size) {
+    if (!size || density < 1 || size->width % density != 0 || size->height % density != 0) {
         return nullptr;
     }
     PrepareDecoders();
     auto texture = std::make_shared<Texture>(0, 0, std::vector<Pixel>{});
-    texture->m_width = size->width;
-    texture->m_height = size->height;
+    texture->m_width = size->width / density;
+    texture->m_height = size->height / density;
+    texture->m_density = density;
     texture->m_file = file;
     texture->m_decoding = std::async(std::launch::async, DecodeFile, file, *size);
     return texture;
@@ -133,7 +134,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
 void Texture::Take(Decoded decoded) const {
     if (decoded.pixels.count == 0) {
         LogError("Cannot decode the picture " + m_file.string() + ": " + decoded.error);
-        decoded.pixels = StoreOf(std::vector<Pixel>(static_cast<std::size_t>(m_width) * m_height));
+        decoded.pixels =
+            StoreOf(std::vector<Pixel>(static_cast<std::size_t>(StoredWidth()) * StoredHeight()));
         decoded.opaque = false;
     }
     m_pixels = std::move(decoded.pixels);
@@ -144,7 +146,7 @@ std::span<const Pixel> Texture::Pixels() const {
     if (m_decoding.valid()) {
         Take(m_decoding.get());
     } else if (m_pixels.count == 0 && !m_file.empty()) {
-        Take(DecodeFile(m_file, {m_width, m_height}));
+        Take(DecodeFile(m_file, {StoredWidth(), StoredHeight()}));
     }
     return m_pixels.Span();
 }
@@ -176,22 +178,57 @@ std::size_t Texture::Uploaded() const {
 }
 
 std::size_t Texture::Index(int x, int y) const {
-    const int row = m_height - 1 - y;
-    return static_cast<std::size_t>(row) * m_width + x;
+    const int row = StoredHeight() - 1 - y;
+    return static_cast<std::size_t>(row) * StoredWidth() + x;
+}
+
+// A pixel is the density-by-density block of stored pixels it covers. Its colour is weighted by
+// alpha, so the transparent pixels around an edge do not darken it.
+Pixel Texture::Read(std::span<const Pixel> pixels, int x, int y) const {
+    if (m_density == 1) {
+        return pixels[Index(x, y)];
+    }
+    unsigned r = 0;
+    unsigned g = 0;
+    unsigned b = 0;
+    unsigned a = 0;
+    for (int dy = 0; dy < m_density; ++dy) {
+        for (int dx = 0; dx < m_density; ++dx) {
+            const Pixel& p = pixels[Index(x * m_density + dx, y * m_density + dy)];
+            r += p.r * p.a;
+            g += p.g * p.a;
+            b += p.b * p.a;
+            a += p.a;
+        }
+    }
+    if (a == 0) {
+        return {};
+    }
+    const unsigned count = static_cast<unsigned>(m_density * m_density);
+    auto channel = [a](unsigned sum) { return static_cast<std::uint8_t>((sum + a / 2) / a); };
+    return {channel(r), channel(g), channel(b), static_cast<std::uint8_t>((a + count / 2) / count)};
+}
+
+void Texture::Write(std::span<Pixel> pixels, int x, int y, Pixel pixel) {
+    for (int dy = 0; dy < m_density; ++dy) {
+        for (int dx = 0; dx < m_density; ++dx) {
+            pixels[Index(x * m_density + dx, y * m_density + dy)] = pixel;
+        }
+    }
 }
 
 Pixel Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return {};
     }
-    return Pixels()[Index(x, y)];
+    return Read(Pixels(), x, y);
 }
 
 void Texture::SetPixel(int x, int y, Pixel pixel) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return;
     }
-    WritablePixels()[Index(x, y)] = pixel;
+    Write(WritablePixels(), x, y, pixel);
 }
 
 std::vector<Pixel> Texture::GetPixels(int x, int y, int width, int height) const {
@@ -203,7 +240,7 @@ std::vector<Pixel> Texture::GetPixels(int x, int y, int width, int height) const
             const int px = x + col;
             const int py = y + row;
             const bool inside = px >= 0 && py >= 0 && px < m_width && py < m_height;
-            block.push_back(inside ? pixels[Index(px, py)] : Pixel{});
+            block.push_back(inside ? Read(pixels, px, py) : Pixel{});
         }
     }
     return block;
@@ -217,10 +254,18 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const Pix
             const int px = x + col;
             const int py = y + row;
             if (px >= 0 && py >= 0 && px < m_width && py < m_height) {
-                mine[Index(px, py)] = pixels[next];
+                Write(mine, px, py, pixels[next]);
             }
         }
     }
+}
+
+std::optional<std::pair<int, int>> PictureFileSize(const std::filesystem::path& file) {
+    const auto size = PngSize(file);
+    if (!size) {
+        return std::nullopt;
+    }
+    return std::pair{size->width, size->height};
 }
 
 } // namespace engine

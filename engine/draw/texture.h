@@ -12,6 +12,13 @@
 // renderer makes its textures on the main thread. Once uploaded, a loaded picture that was
 // never written gives up its copy in memory, unless marked readable; reading its pixels later
 // decodes the file again, once, and keeps the copy from then on.
+//
+// Density. A picture loaded at density 2 (a double-size file drawn in place of a normal one on
+// a high-density screen) holds two stored pixels a side for each of its pixels. Everything the
+// game sees is in its own pixels: Width, Height, sprite and source rectangles are those of the
+// normal picture, and only the renderer deals in stored pixels. Reading a pixel gives the
+// average of the stored pixels it covers (weighted by their alpha, so transparent ones add no
+// colour); writing one sets them all.
 
 #include "engine/scene/color.h"
 #include "engine/scene/math.h"
@@ -20,8 +27,10 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,13 +40,19 @@ class Texture : public std::enable_shared_from_this<Texture> {
 public:
     /// A transparent texture of the given size (negative sizes count as 0).
     static std::shared_ptr<Texture> Make(int width, int height);
-    /// Loads a PNG file; nullptr when it is missing or its header is unreadable. Its pixels
-    /// may still be decoding (see above); a picture whose pixels then fail to decode reads as
-    /// transparent, with one log line.
-    static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
+    /// Loads a PNG file; nullptr when it is missing or its header is unreadable, or when its
+    /// size does not divide by density. Its pixels may still be decoding (see above); a
+    /// picture whose pixels then fail to decode reads as transparent, with one log line.
+    static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, int density = 1);
 
+    /// Width and height in the picture's own pixels (see Density above).
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    /// Stored pixels a side per pixel: 1, or 2 for a double-density picture.
+    int Density() const { return m_density; }
+    /// Width and height of the stored pixels, as uploaded.
+    int StoredWidth() const { return m_width * m_density; }
+    int StoredHeight() const { return m_height * m_density; }
 
     /// The pixel at x, y (bottom-left origin); transparent outside the texture.
     Pixel GetPixel(int x, int y) const;
@@ -48,7 +63,7 @@ public:
     /// Writes a block, bottom row first; pixels falls short or outside the texture are skipped.
     void SetPixels(int x, int y, int width, int height, std::span<const Pixel> pixels);
 
-    /// Rows from the top, as uploaded to the renderer.
+    /// Stored rows from the top (StoredWidth by StoredHeight), as uploaded to the renderer.
     std::span<const Pixel> TopDownRows() const { return Pixels(); }
     /// Counts changes; the renderer re-uploads when it differs from what it uploaded.
     std::uint64_t Version() const { return m_version; }
@@ -87,10 +102,13 @@ private:
     std::span<const Pixel> Pixels() const;
     std::span<Pixel> WritablePixels();
     std::size_t Index(int x, int y) const;
+    Pixel Read(std::span<const Pixel> pixels, int x, int y) const;
+    void Write(std::span<Pixel> pixels, int x, int y, Pixel pixel);
     void Take(Decoded decoded) const;
 
     int m_width = 0;
     int m_height = 0;
+    int m_density = 1;
     // The copy in memory (rows from the top), filled from m_decoding or m_file when needed.
     mutable PixelStore m_pixels;
     mutable std::future<Decoded> m_decoding;
@@ -99,5 +117,9 @@ private:
     mutable bool m_opaque = false;
     bool m_readable = false;
 };
+
+/// The size a PNG file's header gives, in stored pixels; nullopt when it is missing or not a
+/// readable PNG header.
+std::optional<std::pair<int, int>> PictureFileSize(const std::filesystem::path& file);
 
 } // namespace engine

@@ -19,6 +19,10 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
     return error == std::errc() && ptr == end;
 }
 
+// Beyond these no screen draws, and a typo (25 for 2.5) should not pass.
+constexpr float kLeastDensity = 0.25f;
+constexpr float kMostDensity = 8.0f;
+
 bool ParsePositive(const std::string& text, long long& out) {
     return ParseNumber(text, out) && out > 0;
 }
@@ -76,6 +80,15 @@ const std::map<std::string, Option>& Options() {
         {"--gl",
          {nullptr, "draw with OpenGL even where it only draws in software (Xvfb, llvmpipe)",
           [](RunOptions& o, const std::string&) { return o.gl = true; }}},
+        {"--density",
+         {"S",
+          "choose pictures as for S screen pixels per canvas pixel (0.25 to 8; default: "
+          "the display's, 1 headless)",
+          [](RunOptions& o, const std::string& v) {
+              float s = 0;
+              return ParseNumber(v, s) && s >= kLeastDensity && s <= kMostDensity &&
+                     (o.density = s, true);
+          }}},
         {"--screenshot",
          {"FILE.png", "write the last frame to FILE.png at exit",
           [](RunOptions& o, const std::string& v) {

@@ -27,6 +27,9 @@ struct RunOptions {
     bool software = false;
     /// The accelerated renderer even where OpenGL would only draw in software.
     bool gl = false;
+    /// Screen pixels per canvas pixel to choose pictures for, instead of the display's (1 when
+    /// headless); the same for the whole run.
+    std::optional<float> density;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
     std::optional<std::string> scene;

@@ -47,10 +47,15 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     if (options.seed) {
         SeedRandom(*options.seed);
     }
-    // Before the sound device opens, so that the reason is the only thing printed.
-    if (!options.headless && !FindsADisplay()) {
-        std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
-        return 2;
+    // Before the sound device opens, so that the reason is the only thing printed; and before
+    // the first scene is built, which asks for pictures drawn at the window's scale.
+    DisplayProbe display;
+    if (!options.headless) {
+        display = ProbeDisplay(options.fullscreen, game.canvas);
+        if (!display.found) {
+            std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
+            return 2;
+        }
     }
     World world;
     // Physics and sound last the whole run and are in place before the first scene is built.
@@ -69,6 +74,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         std::fprintf(stderr, "%s: %s\n", game.name.c_str(), refused->c_str());
         return 2;
     }
+    world.Resources().SetDrawScale(options.density.value_or(display.drawScale));
     std::unique_ptr<InstanceLock> oneCopy;
     if (!options.headless) {
         bool anotherCopyRuns = false;

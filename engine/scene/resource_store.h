@@ -43,6 +43,12 @@ public:
     /// Sets the hook applied to case-folded names; the index is rebuilt on next use.
     void SetNameHook(NameHook hook);
 
+    /// Output pixels per canvas pixel on the screen the content will be drawn on, for
+    /// resources that come in variants by density (pictures, see sprite.h); 1 until set. The
+    /// platform sets it before the first scene is built.
+    void SetDrawScale(float scale) { m_drawScale = scale; }
+    float DrawScale() const { return m_drawScale; }
+
     /// The lookup key of a resource path.
     std::string Key(std::string_view path) const;
     /// The file for a resource path with one of the given extensions (".png"), in that order of
@@ -62,6 +68,7 @@ private:
 
     std::filesystem::path m_root;
     NameHook m_hook;
+    float m_drawScale = 1.0f;
     mutable bool m_indexed = false;
     // key -> (extension, file)
     mutable std::unordered_map<std::string,

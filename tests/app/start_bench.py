@@ -8,6 +8,9 @@ the figures are medians over the rounds of wall time (spawn to exit) and peak re
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \\
         python3 tests/app/start_bench.py --build build --rounds 25 [--software]
 
+--against OTHER_BUILD adds that build's game to every round ("other game"), for before and
+after figures of a change measured in the same rounds.
+
 Exit 2 on bad arguments or a program that is missing; 1 when a program fails.
 """
 
@@ -36,20 +39,24 @@ def main():
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--software", action="store_true", help="every program draws in software")
     parser.add_argument("--game-args", default="", help="more arguments for the game")
+    parser.add_argument("--against", metavar="OTHER_BUILD",
+                        help="also run this build's game in every round, with the same arguments")
     args = parser.parse_args()
     if args.rounds < 1:
         parser.error("--rounds must be at least 1")
 
     renderer = ["--software"] if args.software else []
     data = tempfile.mkdtemp(prefix="start-bench-")
-    game = [os.path.join(args.build, "app", "little-orbit"), "--frames", "1", "--data-dir", data]
-    game += (renderer or ["--gl"]) + args.game_args.split()
+    game_options = ["--frames", "1", "--data-dir", data]
+    game_options += (renderer or ["--gl"]) + args.game_args.split()
     programs = {
         "bare window": [os.path.join(args.build, "tests", "app", "reference_window_bare")] + renderer,
         "256² texture": [os.path.join(args.build, "tests", "app", "reference_window_texture")]
         + renderer,
-        "game": game,
+        "game": [os.path.join(args.build, "app", "little-orbit")] + game_options,
     }
+    if args.against:
+        programs["other game"] = [os.path.join(args.against, "app", "little-orbit")] + game_options
     for name, command in programs.items():
         if not os.access(command[0], os.X_OK):
             print(f"start_bench: {command[0]} is missing (build the bench targets)", file=sys.stderr)
@@ -79,6 +86,9 @@ def main():
     print(f"start / 256² texture: {game_time / statistics.median(times['256² texture']):.2f}x")
     print(f"peak / bare window: {game_peak / statistics.median(peaks['bare window']):.2f}x")
     print(f"peak / 256² texture: {game_peak / statistics.median(peaks['256² texture']):.2f}x")
+    if args.against:
+        print(f"start / other game: {game_time / statistics.median(times['other game']):.2f}x")
+        print(f"peak / other game: {game_peak / statistics.median(peaks['other game']):.2f}x")
     return 0
 
 

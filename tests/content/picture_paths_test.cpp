@@ -196,6 +196,57 @@ TEST(BodySheet, EverySpriteShowsABodyOnATransparentBackground) {
 
 namespace {
 
+// A cooked picture as packed RGBA rows; empty when it does not load.
+std::vector<std::uint8_t> Rgba(const std::filesystem::path& file, Size& size) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    std::vector<std::uint8_t> bytes;
+    if (rgba != nullptr) {
+        size = {rgba->w, rgba->h};
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            bytes.insert(bytes.end(), row, row + rgba->w * 4);
+        }
+        SDL_FreeSurface(rgba);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The menu's double atlas is its atlas at twice the size, cut by the atlas's own .sheet: each
+// 2 x 2 block of it, averaged, is close to the atlas's pixel there.
+TEST(MenuAtlas, TheDoubleAtlasIsTheMenuAtlasAtTwiceTheSize) {
+    Size normalSize;
+    Size denseSize;
+    const auto normal = Rgba(kRoot / "Planets/menubodies.png", normalSize);
+    const auto dense = Rgba(kRoot / "Planets/menubodies@2x.png", denseSize);
+    ASSERT_EQ(normalSize.width, 1024);
+    ASSERT_EQ(normalSize.height, 768);
+    ASSERT_EQ(denseSize.width, 2048);
+    ASSERT_EQ(denseSize.height, 1536);
+    EXPECT_FALSE(std::filesystem::exists(kRoot / "Planets/menubodies@2x.sheet"))
+        << "the atlas's own .sheet cuts it";
+    double alphaDifference = 0;
+    for (int y = 0; y < normalSize.height; ++y) {
+        for (int x = 0; x < normalSize.width; ++x) {
+            int sum = 0;
+            for (int i : {0, 1}) {
+                for (int j : {0, 1}) {
+                    sum += dense[((2 * y + i) * denseSize.width + 2 * x + j) * 4 + 3];
+                }
+            }
+            alphaDifference += std::abs(sum / 4.0 - normal[(y * normalSize.width + x) * 4 + 3]);
+        }
+    }
+    EXPECT_LT(alphaDifference / (normalSize.width * normalSize.height), 2.0)
+        << "mean alpha difference: the same bodies in the same cells";
+}
+
+namespace {
+
 // Whether a font file can draw every character of the given texts.
 std::vector<std::string> MissingGlyphs(const std::string& font,
                                        const std::vector<std::string>& texts) {

@@ -1,7 +1,9 @@
 #include "engine/platform/sdl/sdl_loop.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/draw/canvas_view.h"
 #include "engine/draw/sdl_handles.h"
+#include "engine/draw/sprite.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/sdl/gl_probe.h"
@@ -23,8 +25,7 @@ namespace {
 
 // A frame longer than this (a stall, a window drag) counts as this long.
 constexpr float kLongestFrame = 0.1f;
-constexpr int kStartWidth = 1280;
-constexpr int kStartHeight = 720;
+constexpr Vec2 kStartWindow{1280, 720};
 
 // SDL's video part, for the life of a windowed run.
 class VideoSystem {
@@ -76,6 +77,26 @@ void ToggleFullscreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// Pictures are chosen for the scale the display promised; once the window draws, scenes loaded
+// from then on get pictures for the scale it really has (unless --density fixed it).
+void FollowDrawScale(Session& session) {
+    if (session.options.density) {
+        return;
+    }
+    ResourceStore& store = session.world.Resources();
+    const float actual =
+        CanvasView::Fit(session.world.ScreenSize(), session.renderer->View().output).scale;
+    if ((actual >= kDoubleDensityFrom) != (store.DrawScale() >= kDoubleDensityFrom)) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "The window draws at %.2f screen pixels per canvas pixel, not %.2f: "
+                      "pictures for it from the next scene on.",
+                      actual, store.DrawScale());
+        LogInfo(line);
+    }
+    store.SetDrawScale(actual);
+}
+
 void PumpEvents(Session& session, SDL_Window* window, EventTranslator& translator) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -88,6 +109,7 @@ void PumpEvents(Session& session, SDL_Window* window, EventTranslator& translato
             ToggleFullscreen(window);
         } else if (action == WindowAction::OutputChanged) {
             session.renderer->UpdateOutputSize();
+            FollowDrawScale(session);
         }
     }
 }
@@ -121,13 +143,31 @@ bool WantsSoftware(const RunOptions& options, SDL_Window* window) {
 
 } // namespace
 
-bool FindsADisplay() {
+float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen) {
+    const bool known = desktopPixels.x > 0 && desktopPixels.y > 0;
+    const float density =
+        known && desktopBounds.x > 0 ? std::max(desktopPixels.x / desktopBounds.x, 1.0f) : 1.0f;
+    const Vec2 window = fullscreen && known ? desktopPixels : kStartWindow * density;
+    return CanvasView::Fit(canvas, window).scale;
+}
+
+DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas) {
+    DisplayProbe probe;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return false;
+        return probe;
     }
-    const bool found = IsAskedForOrOnScreen(SDL_GetCurrentVideoDriver());
+    probe.found = IsAskedForOrOnScreen(SDL_GetCurrentVideoDriver());
+    SDL_DisplayMode mode{};
+    SDL_Rect bounds{};
+    const bool hasMode = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    const bool hasBounds = SDL_GetDisplayBounds(0, &bounds) == 0;
+    const Vec2 pixels =
+        hasMode ? Vec2{static_cast<float>(mode.w), static_cast<float>(mode.h)} : Vec2{};
+    const Vec2 units =
+        hasBounds ? Vec2{static_cast<float>(bounds.w), static_cast<float>(bounds.h)} : Vec2{};
+    probe.drawScale = ExpectedDrawScale(canvas, pixels, units, fullscreen);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return found;
+    return probe;
 }
 
 std::string NoDisplayMessage(const GameDefinition& game) {
@@ -145,8 +185,8 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= session.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     sdl::WindowPtr window(SDL_CreateWindow(game.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
-                                           flags));
+                                           SDL_WINDOWPOS_CENTERED, static_cast<int>(kStartWindow.x),
+                                           static_cast<int>(kStartWindow.y), flags));
     if (!window) {
         LogError(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
@@ -160,6 +200,7 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         return 1;
     }
     session.world.SetDrawStage(session.renderer.get());
+    FollowDrawScale(session);
     SetUrlOpening(true);
     EventTranslator translator;
     Uint64 last = SDL_GetPerformanceCounter();

@@ -5,6 +5,8 @@
 // paced by vsync or, failing that, by sleeping up to the target frame rate. URLs really open
 // only here.
 
+#include "engine/scene/math.h"
+
 #include <string>
 
 namespace engine {
@@ -12,9 +14,24 @@ namespace engine {
 struct GameDefinition;
 struct Session;
 
-/// True when SDL finds a display to open a window on. Without one SDL would fall back to a
-/// driver that draws nowhere; that counts as a display only when SDL_VIDEODRIVER asked for it.
-bool FindsADisplay();
+/// What the display says before any window opens.
+struct DisplayProbe {
+    /// True when SDL finds a display to open a window on. Without one SDL would fall back to a
+    /// driver that draws nowhere; that counts as a display only when SDL_VIDEODRIVER asked for
+    /// it.
+    bool found = false;
+    /// Screen pixels per canvas pixel the game's window will draw at there: the start window
+    /// (or the whole desktop, full screen) in pixels, with the display's pixel density where
+    /// SDL gives it (its desktop mode in pixels against its bounds in window units).
+    float drawScale = 1;
+};
+
+/// Asks SDL about the main display, then lets the video system go again.
+DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas);
+
+/// The draw scale of a canvas in a window: pure arithmetic, for ProbeDisplay and its tests.
+/// desktopPixels and desktopBounds are the display's mode (pixels) and bounds (window units).
+float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen);
 
 /// The line printed when there is no display: what happened and how to run instead.
 std::string NoDisplayMessage(const GameDefinition& game);

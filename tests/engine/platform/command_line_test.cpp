@@ -9,8 +9,9 @@ using engine::RunOptions;
 namespace {
 
 TEST(CommandLineTest, ReadsEveryKindOfOption) {
-    auto parsed = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--trace",
-                                    "--seed", "7", "--data-dir", "/tmp/x", "--script", "a.txt"});
+    auto parsed =
+        ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--trace", "--seed",
+                          "7", "--data-dir", "/tmp/x", "--script", "a.txt", "--density", "1.5"});
     ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
     const auto& o = std::get<RunOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -20,6 +21,10 @@ TEST(CommandLineTest, ReadsEveryKindOfOption) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(o.script, std::filesystem::path("a.txt"));
+    EXPECT_EQ(o.density, 1.5f);
+    const auto none = ParseCommandLine({});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(none));
+    EXPECT_EQ(std::get<RunOptions>(none).density, std::nullopt) << "the display's unless asked";
 }
 
 TEST(CommandLineTest, TheLaterOfFullscreenAndWindowedWins) {
@@ -49,7 +54,10 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
         {{"--frames", "ten"}, "ten"},       {{"--frames", "0"}, "0"},
         {{"--seconds", "-1"}, "-1"},        {{"--seed", "1x"}, "1x"},
         {{"--headless", "extra"}, "extra"}, {{"--windowed", "yes"}, "yes"},
-        {{"--software", "--gl"}, "--gl"},
+        {{"--software", "--gl"}, "--gl"},   {{"--density"}, "--density"},
+        {{"--density", "two"}, "two"},      {{"--density", "0"}, "0"},
+        {{"--density", "-2"}, "-2"},        {{"--density", "25"}, "25"},
+        {{"--density", "nan"}, "nan"},      {{"--density", "2x"}, "2x"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseCommandLine(c.args);

@@ -34,6 +34,13 @@ def _pictures(pictures_dir):
 def _sheets(pictures_dir):
     out = []
     for name, sheet in pictures._sheet_layout(pictures_dir).items():
+        base = pictures.variant_base(name)
+        if base is not None:
+            out.append(f"- `{name}`: {sheet['size'][0]}x{sheet['size'][1]} PNG, `{base}` at twice"
+                       f" its size ({sheet['cell']}x{sheet['cell']} cells), no `.sheet` of its own:"
+                       f" loaded in place of `{base}` on high-density screens and cut by"
+                       f" `{base}.sheet`.")
+            continue
         sprites = ", ".join(f"{i} {s[0]}" for i, s in enumerate(sheet["sprites"]))
         out.append(f"- `{name}`: {sheet['size'][0]}x{sheet['size'][1]} PNG plus `{name}.sheet`"
                    f" (`name x y w h` per sprite, top-left origin); {sheet['cell']}x"

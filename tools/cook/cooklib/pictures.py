@@ -6,7 +6,9 @@ content/pictures/ holds:
   "@file.svg" pastes the drawing of that file, and {{stars}} is a field of stars drawn from
   "count,seed".
 - sheets.tsv: sprite sheets. Each sprite is rendered at the cell size into its cell, row-major
-  from the top-left; the .sheet file beside the PNG lists "name x y w h" per sprite.
+  from the top-left; the .sheet file beside the PNG lists "name x y w h" per sprite. A sheet
+  "NAME@2x" is NAME at twice its size for high-density screens: it must hold NAME's sprites in
+  NAME's order, and gets no .sheet (the game reads NAME's, in NAME's pixels).
 - cuts.tsv and pieces.tsv: pictures cut from a sheet's sprite along the puzzle's piece
   rectangles, either as they are ("piece") or as a pale outline to drop the piece on ("slot").
 """
@@ -146,7 +148,31 @@ def _sheet_layout(pictures_dir):
         if y + sheet["cell"] > sheet["size"][1]:
             raise TableError(f"{table}: {row['sprite']} does not fit on {row['sheet']}")
         sheet["sprites"].append((row["sprite"], pictures_dir / row["source"], x, y))
+    for name, sheet in sheets.items():
+        _check_variant(table, name, sheet, sheets)
     return sheets
+
+
+DENSITY_SUFFIX = "@2x"
+
+
+def variant_base(name):
+    """The sheet a "NAME@2x" sheet is the double-size variant of; None for other sheets."""
+    return name[:-len(DENSITY_SUFFIX)] if name.endswith(DENSITY_SUFFIX) else None
+
+
+def _check_variant(table, name, sheet, sheets):
+    base_name = variant_base(name)
+    if base_name is None:
+        return
+    base = sheets.get(base_name)
+    if base is None:
+        raise TableError(f"{table}: {name} is a variant of {base_name}, which is not listed")
+    if (sheet["size"] != (base["size"][0] * 2, base["size"][1] * 2)
+            or sheet["cell"] != base["cell"] * 2):
+        raise TableError(f"{table}: {name} must be twice the size of {base_name}, sheet and cells")
+    if [s[0] for s in sheet["sprites"]] != [s[0] for s in base["sprites"]]:
+        raise TableError(f"{table}: {name} must list the sprites of {base_name} in its order")
 
 
 def _compose_sheet(name, sheet):
@@ -191,6 +217,8 @@ def _sheet_jobs(pictures_dir, sheets):
                             params=str(sheet["cell"])))
         made.append(Job(output=name + ".png", action=_compose_sheet(name, sheet), after=cells,
                         params=repr(sheet["size"]), modules=MODULES))
+        if variant_base(name) is not None:
+            continue
         text = sheet_text(name, sheet)
         made.append(Job(output=name + ".sheet", action=_write_text(text), params=text,
                         modules=MODULES))
