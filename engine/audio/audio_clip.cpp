@@ -111,16 +111,29 @@ Mix_Chunk* AudioClip::Chunk() const {
 
 // Runs once, on whichever thread needs the samples first; touches only this clip.
 void AudioClip::Decode() const {
-    if (!m_encoded.empty()) {
-        SDL_RWops* stream =
-            SDL_RWFromConstMem(m_encoded.data(), static_cast<int>(m_encoded.size()));
-        m_chunk.reset(Mix_LoadWAV_RW(stream, 1));
-        if (!m_chunk) {
-            m_error = Mix_GetError();
+    if (!m_file.empty()) {
+        SDL_RWops* stream = SDL_RWFromFile(m_file.string().c_str(), "rb");
+        const MixChunkPtr converted(stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr);
+        if (converted) {
+            KeepSamples(*converted);
+        } else {
+            m_error = stream != nullptr ? Mix_GetError() : SDL_GetError();
         }
-        std::vector<unsigned char>().swap(m_encoded);
+        m_file.clear();
     }
     m_decoded = true;
+}
+
+// SDL_mixer converts into a buffer sized for the largest step of the conversion (several times
+// the result for a mono clip at another rate) and keeps all of it: the samples are copied into
+// a buffer of their own size and the mixer's let go.
+void AudioClip::KeepSamples(const Mix_Chunk& converted) const {
+    m_samples.assign(converted.abuf, converted.abuf + converted.alen);
+    m_chunk.reset(Mix_QuickLoad_RAW(m_samples.data(), static_cast<Uint32>(m_samples.size())));
+    if (!m_chunk) {
+        m_error = Mix_GetError();
+        std::vector<std::uint8_t>().swap(m_samples);
+    }
 }
 
 std::optional<double> ProbeClipSeconds(std::span<const unsigned char> bytes) {

@@ -2,6 +2,8 @@
 // Audio clips: decoded sounds loaded by resource path (WAV or OGG), shared by every source.
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,10 +22,10 @@ struct MixChunkDeleter {
 using MixChunkPtr = std::unique_ptr<Mix_Chunk, MixChunkDeleter>;
 
 /// One sound. Made by AudioSystem::Load; without an audio device it holds only its length,
-/// which is all a silent run needs. With a device it holds the encoded file until its samples
+/// which is all a silent run needs. With a device it holds where its file is until its samples
 /// are first needed: the audio system decodes waiting clips on a worker thread after the first
 /// frame, and a clip played before that is decoded then, on the spot. Either way it is
-/// decoded once (the other caller waits for it).
+/// decoded once (the other caller waits for it), and the samples are kept at their own size.
 class AudioClip {
 public:
     /// A clip whose samples are ready (or that has none, running silent).
@@ -31,9 +33,9 @@ public:
         : m_path(std::move(path)), m_seconds(seconds), m_chunk(std::move(chunk)) {
         m_decoded = true;
     }
-    /// A clip decoded from its encoded file when first needed.
-    AudioClip(std::string path, double seconds, std::vector<unsigned char> encoded)
-        : m_path(std::move(path)), m_seconds(seconds), m_encoded(std::move(encoded)) {}
+    /// A clip decoded from its file when first needed (a file gone by then plays nothing).
+    AudioClip(std::string path, double seconds, std::filesystem::path file)
+        : m_path(std::move(path)), m_seconds(seconds), m_file(std::move(file)) {}
     /// The same sound asked for by another path that finds the same file ("SUN" and "sun"):
     /// it shares the samples and keeps the path it was asked for, so that what is reported as
     /// played is what was asked for.
@@ -56,11 +58,14 @@ public:
 
 private:
     void Decode() const;
+    void KeepSamples(const Mix_Chunk& converted) const;
 
     std::string m_path;
     double m_seconds;
     mutable std::once_flag m_once;
-    mutable std::vector<unsigned char> m_encoded;
+    mutable std::filesystem::path m_file;
+    // The mixer's samples; the chunk only points at them, so it goes first.
+    mutable std::vector<std::uint8_t> m_samples;
     mutable MixChunkPtr m_chunk;
     mutable std::string m_error;
     mutable std::atomic<bool> m_decoded = false;

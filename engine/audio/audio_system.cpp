@@ -2,6 +2,7 @@
 
 #include "engine/scene/resource_store.h"
 
+#include "engine/scene/free_memory.h"
 #include "engine/scene/log.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
@@ -76,7 +77,22 @@ void AudioSystem::OpenDevice() {
     }
     Mix_AllocateChannels(kNarrationChannels + kEffectChannels);
     Mix_ReserveChannels(kNarrationChannels);
+    PrepareConverters();
     m_device = true;
+}
+
+// SDL picks its sample converters on the first conversion it builds, in unlocked statics; the
+// background decoder and a clip decoded on the spot must not be the first two at once. So the
+// first one is built here, on the frame-loop thread, before either can run.
+void AudioSystem::PrepareConverters() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+        SDL_AudioCVT conversion;
+        SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, 1, rate / 2, format,
+                          static_cast<Uint8>(channels), rate);
+    }
 }
 
 double AudioSystem::Now() const {
@@ -116,7 +132,9 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
     if (!m_device) {
         return std::make_shared<const AudioClip>(std::string(path), *seconds, nullptr);
     }
-    return std::make_shared<const AudioClip>(std::string(path), *seconds, std::move(*bytes));
+    // Only the file's place is kept: the bytes are read again when the samples are decoded.
+    return std::make_shared<const AudioClip>(std::string(path), *seconds,
+                                             *store.Find(path, kClipExtensions));
 }
 
 void AudioSystem::DecodeInBackground() {
@@ -141,6 +159,8 @@ void AudioSystem::DecodeInBackground() {
                 }
                 clip->Chunk();
             }
+            // The conversions freed several times the samples they made, in this thread's heap.
+            ReturnFreedMemory();
             *done = true;
         });
 }

@@ -14,11 +14,12 @@
 //   Headless frames run faster than real time, and waits stay in step with them.
 // Polling: whether a voice still sounds is asked from the frame loop (Mix_Playing); no mixer
 //   callback is used, so no game code ever runs on the audio thread.
-// Decoding: Load reads the file and its length from the headers; the samples are decoded later
-//   (AudioClip), for the clips loaded so far on one worker thread once DecodeInBackground is
-//   called (the windowed runner does after the first frame, so the 35 effects never hold up
-//   the first picture), and for any clip played before that at the moment it starts. The
-//   worker touches only the clips it was handed and the mixer's decoder, never the world.
+// Decoding: Load reads the file and its length from the headers and keeps only where the file
+//   is; the samples are decoded later (AudioClip), for the clips loaded so far on one worker thread
+//   once DecodeInBackground is called (the windowed runner does after the first frame, so the 35
+//   effects never hold up the first picture), and for any clip played before that at the moment it
+//   starts. The worker touches only the clips it was handed and the mixer's decoder, never the
+//   world.
 
 #include "engine/audio/audio_clip.h"
 
@@ -115,6 +116,7 @@ private:
     };
 
     void OpenDevice();
+    static void PrepareConverters();
     bool ChannelBusy(int channel) const;
     std::shared_ptr<const AudioClip> Decode(std::string_view path);
     double Now() const;

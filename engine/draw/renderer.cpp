@@ -6,6 +6,7 @@
 #include "engine/draw/fade_group.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
+#include "engine/scene/free_memory.h"
 #include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
 
@@ -109,6 +110,8 @@ struct Renderer::Impl : DrawContext {
     // copied 1:1, which clips exactly; kept while the frame on screen draws them.
     std::unordered_map<PrescaleKey, Prescaled, PrescaleHash> prescaled;
     long long frameNumber = 0;
+    // Bytes of pictures' copies let go by uploads since memory was last handed back.
+    std::size_t copiesLetGo = 0;
 
     SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
     SDL_Texture* White();
@@ -136,6 +139,7 @@ struct Renderer::Impl : DrawContext {
     bool RedrawChanges();
     void AddChanges(DirtyArea& area) const;
     void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
+    void ReturnCopiesLetGo();
     void DropStaleUploads();
     bool SaveTarget(const std::filesystem::path& file, World& world);
 };
@@ -159,7 +163,7 @@ SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
         upload.version = texture->Version();
         SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
                           texture->StoredWidth() * static_cast<int>(sizeof(Pixel)));
-        texture->Uploaded();
+        copiesLetGo += texture->Uploaded();
     }
     return upload.texture.get();
 }
@@ -330,7 +334,18 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
     forceRedraw = false;
     shownView = view;
     std::swap(recording, shown);
+    ReturnCopiesLetGo();
     return true;
+}
+
+// The first frames upload every picture on screen and free their copies, mostly in the heaps of
+// the threads that decoded them; handed back before presenting, where the GL driver's own
+// memory peaks.
+void Renderer::Impl::ReturnCopiesLetGo() {
+    if (copiesLetGo >= kFreedWorthReturning) {
+        ReturnFreedMemory();
+        copiesLetGo = 0;
+    }
 }
 
 void Renderer::Impl::FitInMemory(World& world) {

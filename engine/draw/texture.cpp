@@ -84,9 +84,23 @@ Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
     return decoded;
 }
 
-// SDL_image's decoders are set up once here, on the main thread, before any worker uses them.
+// SDL works out the CPU's features and picks its blitters the first time a surface is made or
+// converted, in unlocked statics: two threads doing that first at once can leave SDL believing
+// the CPU has no SSE at all, for the rest of the run (then every audio conversion fails and
+// blits lose their fast paths). So the main thread makes the first surface and the first
+// conversion, the one the decoders make, before any decoder starts; SDL_image's decoders are
+// set up here too.
+bool PrepareSdlForDecoders() {
+    IMG_Init(IMG_INIT_PNG);
+    const sdl::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 24, SDL_PIXELFORMAT_RGB24));
+    if (pixel) {
+        sdl::ToRgba(pixel.get());
+    }
+    return true;
+}
+
 void PrepareDecoders() {
-    static const bool prepared = (IMG_Init(IMG_INIT_PNG), true);
+    static const bool prepared = PrepareSdlForDecoders();
     (void)prepared;
 }
 
@@ -154,10 +168,13 @@ bool Texture::Opaque() const {
     return m_opaque;
 }
 
-void Texture::Uploaded() const {
-    if (!m_readable && !m_file.empty() && !m_decoding.valid()) {
-        m_pixels = {};
+std::size_t Texture::Uploaded() const {
+    if (m_readable || m_file.empty() || m_decoding.valid()) {
+        return 0;
     }
+    const std::size_t bytes = m_pixels.count * sizeof(Pixel);
+    m_pixels = {};
+    return bytes;
 }
 
 std::size_t Texture::Index(int x, int y) const {

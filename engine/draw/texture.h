@@ -75,8 +75,8 @@ public:
     void MarkReadable() { m_readable = true; }
     bool Readable() const { return m_readable; }
     /// Called by the renderer once the pixels are on the GPU: a loaded, unwritten picture that
-    /// is not readable lets its copy go.
-    void Uploaded() const;
+    /// is not readable lets its copy go. Returns the bytes let go.
+    std::size_t Uploaded() const;
     /// True while the pixels are in memory (or decoding).
     bool HoldsPixels() const { return m_pixels.count > 0 || m_decoding.valid(); }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/resource_store.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utf8proc.h>
 
@@ -84,13 +85,12 @@ ResourceStore::Read(std::string_view path, std::span<const std::string_view> ext
     if (error || size > kMaxResourceBytes) {
         return std::nullopt;
     }
+    // Read at the size the file gives, in one go: no buffer grown byte by byte to twice that.
     std::ifstream in(*file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        return std::nullopt;
-    }
-    if (bytes.empty()) {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (in.bad() || bytes.empty()) {
         return std::nullopt;
     }
     return bytes;

@@ -12,8 +12,10 @@
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -467,6 +469,40 @@ TEST_F(AudioDecoding, TheBackgroundDecodesEveryClipLoadedAndOneAskedForMeanwhile
         EXPECT_TRUE(clip->Decoded()) << clip->Path();
         EXPECT_NE(clip->Chunk(), nullptr) << clip->Path();
     }
+}
+
+// The mixer's samples, whatever rate and channels the file had: the clip's length at the
+// device's rate, channels and sample size.
+TEST_F(AudioDecoding, DecodedSamplesLastTheClipAtTheDevicesFormat) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const double frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8.0;
+    for (const char* path : {"Sounds/blop", "Sounds/sparkle", "Sounds/long"}) {
+        const auto clip = audio->Load(path);
+        ASSERT_NE(clip, nullptr) << path;
+        const Mix_Chunk* chunk = clip->Chunk();
+        ASSERT_NE(chunk, nullptr) << path;
+        EXPECT_NEAR(chunk->alen / frameBytes / rate, clip->Seconds(), 0.01) << path;
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const std::size_t count = chunk->alen / sizeof(Sint16);
+        EXPECT_TRUE(std::any_of(samples, samples + count, [](Sint16 v) { return v != 0; }))
+            << path << ": the square wave is there, not silence";
+    }
+}
+
+TEST_F(AudioDecoding, AClipWhoseFileIsGoneByTheTimeItDecodesPlaysNothingAndIsLoggedOnce) {
+    engine::LogCapture log;
+    const auto clip = audio->Load("Sounds/long");
+    ASSERT_NE(clip, nullptr);
+    std::filesystem::remove(content.Root() / "Sounds/long.wav");
+    AudioSource& bank = Source();
+    bank.PlayOneShot(clip);
+    bank.PlayOneShot(clip);
+    EXPECT_TRUE(clip->Decoded());
+    EXPECT_EQ(clip->Chunk(), nullptr);
+    EXPECT_EQ(log.CountContaining("Cannot decode the audio clip Sounds/long"), 1);
 }
 
 TEST_F(AudioDecoding, ASoundWhoseSamplesCannotBeDecodedPlaysNothingAndIsLoggedOnce) {

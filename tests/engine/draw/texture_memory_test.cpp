@@ -78,6 +78,22 @@ TEST_F(TextureMemoryTest, ReadableAndWrittenPicturesKeepTheirCopy) {
     EXPECT_EQ(written->GetPixel(0, 0), kRed) << "a write is never lost to a decode";
 }
 
+// What an upload lets go is what the renderer hands back to the system: the loaded copy's
+// bytes, once, and nothing for pictures that keep theirs.
+TEST_F(TextureMemoryTest, AnUploadTellsHowManyBytesOfCopyItLetGo) {
+    const auto loaded = Texture::LoadFile(WritePicture(folder, "l.png", kSeeThrough));
+    const auto readable = Texture::LoadFile(WritePicture(folder, "r.png", kSeeThrough));
+    readable->MarkReadable();
+    const auto written = Texture::LoadFile(WritePicture(folder, "w.png", kSeeThrough));
+    written->SetPixel(0, 0, kRed);
+    loaded->TopDownRows(); // decoded, as the renderer reads it before uploading
+    EXPECT_EQ(loaded->Uploaded(), 4U * 4U * sizeof(Pixel));
+    EXPECT_EQ(loaded->Uploaded(), 0U) << "let go once";
+    EXPECT_EQ(readable->Uploaded(), 0U);
+    EXPECT_EQ(written->Uploaded(), 0U);
+    EXPECT_EQ(Texture::Make(4, 4)->Uploaded(), 0U);
+}
+
 TEST_F(TextureMemoryTest, OnlyPicturesOpaqueEverywhereAreOpaque) {
     const auto opaque = Texture::LoadFile(WritePicture(folder, "o.png", kRed));
     const auto partly = Texture::LoadFile(WritePicture(folder, "p.png", kSeeThrough));
