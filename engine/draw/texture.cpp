@@ -99,12 +99,12 @@ bool PrepareSdlForDecoders() {
     return true;
 }
 
+} // namespace
+
 void PrepareDecoders() {
     static const bool prepared = PrepareSdlForDecoders();
     (void)prepared;
 }
-
-} // namespace
 
 Texture::Texture(int width, int height, std::vector<Pixel> topDownRows)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)) {

@@ -118,6 +118,10 @@ private:
     bool m_readable = false;
 };
 
+/// Readies SDL for decoding pictures on worker threads (texture.cpp says why). The first load
+/// does it; a program that builds scenes on another thread calls it on the main one first.
+void PrepareDecoders();
+
 /// The size a PNG file's header gives, in stored pixels; nullopt when it is missing or not a
 /// readable PNG header.
 std::optional<std::pair<int, int>> PictureFileSize(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "engine/platform/runner.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/draw/texture.h"
 #include "engine/physics/physics_stage.h"
 #include "engine/platform/headless/headless_loop.h"
 #include "engine/platform/instance_lock.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/world.h"
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace engine {
@@ -61,7 +63,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     // Physics and sound last the whole run and are in place before the first scene is built.
     PhysicsStage physics(world);
     AudioSystem audio(world, options.headless ? AudioOutput::Silent : AudioOutput::Device);
-    Session session{world, options, {}, nullptr, nullptr};
+    Session session{world, options, {}, nullptr, nullptr, {}};
     if (options.script) {
         ScriptFailure failure;
         session.script = ScriptPlayer::Load(*options.script, failure);
@@ -84,8 +86,19 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         }
     }
     world.SetInputStage(&session.pointer);
-    world.LoadSceneNow(options.scene ? *options.scene : game.firstScene);
+    const std::string firstScene = options.scene ? *options.scene : game.firstScene;
+    if (options.headless) {
+        world.LoadSceneNow(firstScene);
+    } else {
+        // The first scene is built while the window and renderer open: it touches only the world
+        // and decoders (never video or GL), and the window loop waits for it before the world's
+        // first frame. Headless runs build it in place, so they stay one thread.
+        PrepareDecoders();
+        session.firstScene = std::async(std::launch::async,
+                                        [&world, firstScene] { world.LoadSceneNow(firstScene); });
+    }
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);
+    session.AwaitFirstScene(); // a window that failed to open returns before waiting
     world.SetInputStage(nullptr);
     world.SetDrawStage(nullptr);
     return code;

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+void Session::AwaitFirstScene() {
+    if (firstScene.valid()) {
+        firstScene.get();
+    }
+}
+
 bool Session::ReachedLimit() const {
     if (world.QuitRequested() || ScriptFinished()) {
         return true;

@@ -8,6 +8,7 @@
 #include "engine/platform/script_player.h"
 #include "engine/ui/pointer_input.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@ struct Session {
     PointerInput pointer;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ScriptPlayer> script;
+    /// The first scene, when it is being built on another thread while the window opens.
+    std::future<void> firstScene;
+
+    /// Waits until the first scene is built (rethrowing what its building threw); at once when
+    /// it was built in place. The world is the loop's alone from then on.
+    void AwaitFirstScene();
 
     /// True when the run should end: quit requested, script finished, frame or time limit met.
     bool ReachedLimit() const;

@@ -3,6 +3,7 @@
 #include "engine/scene/trace.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -18,7 +19,14 @@ LogSink& CurrentSink() {
     return sink;
 }
 
+// The main thread may log while the first scene is built on another one.
+std::recursive_mutex& WriteLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 void Write(LogLevel level, std::string_view text) {
+    const std::lock_guard guard(WriteLock());
     LogLine line{level, std::string(text)};
     Trace(level == LogLevel::Info ? "log-info" : "log-error", line.text);
     CurrentSink()(line);

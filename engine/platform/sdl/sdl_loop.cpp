@@ -166,7 +166,7 @@ DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas) {
     const Vec2 units =
         hasBounds ? Vec2{static_cast<float>(bounds.w), static_cast<float>(bounds.h)} : Vec2{};
     probe.drawScale = ExpectedDrawScale(canvas, pixels, units, fullscreen);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    probe.video = std::shared_ptr<void>(nullptr, [](void*) { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
     return probe;
 }
 
@@ -199,6 +199,7 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     if (!session.renderer) {
         return 1;
     }
+    session.AwaitFirstScene();
     session.world.SetDrawStage(session.renderer.get());
     FollowDrawScale(session);
     SetUrlOpening(true);

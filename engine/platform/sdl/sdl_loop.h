@@ -7,6 +7,7 @@
 
 #include "engine/scene/math.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -24,9 +25,11 @@ struct DisplayProbe {
     /// (or the whole desktop, full screen) in pixels, with the display's pixel density where
     /// SDL gives it (its desktop mode in pixels against its bounds in window units).
     float drawScale = 1;
+    /// Keeps SDL's video system up until the window opens, so the display is connected to once.
+    std::shared_ptr<void> video;
 };
 
-/// Asks SDL about the main display, then lets the video system go again.
+/// Asks SDL about the main display; the video system stays up while the probe is held.
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas);
 
 /// The draw scale of a canvas in a window: pure arithmetic, for ProbeDisplay and its tests.
