@@ -45,7 +45,10 @@ public:
     virtual void Run(World& world, float dt) = 0;
 };
 
-/// Code that makes the objects of one scene.
+/// Code that makes the objects of one scene. A windowed run builds its first scene on another
+/// thread while the window and renderer open, so a builder (and whatever its components do
+/// as they wake) touches only its world, files, and the engine's pictures, fonts and sounds:
+/// never the window, video or GL, which belong to the main thread.
 using SceneBuilder = std::function<void(World&)>;
 
 /// Frame timing.
