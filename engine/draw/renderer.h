@@ -7,8 +7,8 @@
 //
 // In memory (headless), the renderer is SDL's software renderer on a canvas-sized surface (or
 // one of a given output size, for tests) and draws only when asked (a screenshot), so headless
-// runs stay fast. Screenshots are always the
-// canvas (the world's screen size), whatever the window's size.
+// runs stay fast. Screenshots are always the canvas (the world's screen size), whatever the
+// window's size.
 //
 // A window is drawn only when the frame changed: each frame the drawables' quads are recorded
 // (texture and its version, source, corners, colour) and compared with the list on screen. A
