@@ -22,6 +22,8 @@ struct CanvasView {
     /// Output position of the canvas' top-left corner.
     Vec2 offset;
 
+    friend bool operator==(const CanvasView&, const CanvasView&) = default;
+
     /// The canvas fitted and centred in an output of the given size.
     static CanvasView Fit(Vec2 canvas, Vec2 output);
 

@@ -75,11 +75,6 @@ struct Prescaled {
     long long frame = 0;
 };
 
-bool SameView(const CanvasView& a, const CanvasView& b) {
-    return a.canvas == b.canvas && a.output == b.output && a.scale == b.scale &&
-           a.offset == b.offset;
-}
-
 SDL_Rect ToSdl(const PixelBox& box) {
     return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
 }
@@ -323,7 +318,7 @@ void Renderer::Impl::DrawAll(World& world) {
 
 bool Renderer::Impl::RedrawIfChanged(World& world) {
     Record(world);
-    const bool sameView = SameView(view, shownView);
+    const bool sameView = view == shownView;
     if (!forceRedraw && sameView && recording == shown) {
         return false;
     }

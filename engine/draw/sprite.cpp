@@ -90,8 +90,11 @@ std::optional<std::filesystem::path> DenseVariant(const ResourceStore& store, st
     }
     const std::string variantPath = std::string(path) + std::string(kDoubleDensitySuffix);
     auto variant = store.Find(variantPath, kPictureExtensions);
-    if (!variant) {
+    if (!variant || ReportedMissing().contains(variant->string())) {
         return std::nullopt;
+    }
+    if (TextureCache().contains(variant->string())) {
+        return variant; // checked when it was first loaded
     }
     const auto baseSize = PictureFileSize(base);
     const auto variantSize = PictureFileSize(*variant);

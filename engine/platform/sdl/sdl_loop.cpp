@@ -27,12 +27,17 @@ namespace {
 constexpr float kLongestFrame = 0.1f;
 constexpr Vec2 kStartWindow{1280, 720};
 
+// Read when SDL's video starts, so set before the display probe starts it.
+void SetVideoHints() {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+}
+
 // SDL's video part, for the life of a windowed run.
 class VideoSystem {
 public:
     VideoSystem() {
-        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+        SetVideoHints();
         m_ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!m_ok) {
             LogError(std::string("Cannot start the video system: ") + SDL_GetError());
@@ -153,6 +158,7 @@ float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, boo
 
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas) {
     DisplayProbe probe;
+    SetVideoHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return probe;
     }

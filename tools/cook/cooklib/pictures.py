@@ -6,9 +6,10 @@ content/pictures/ holds:
   "@file.svg" pastes the drawing of that file, and {{stars}} is a field of stars drawn from
   "count,seed".
 - sheets.tsv: sprite sheets. Each sprite is rendered at the cell size into its cell, row-major
-  from the top-left; the .sheet file beside the PNG lists "name x y w h" per sprite. A sheet
-  "NAME@2x" is NAME at twice its size for high-density screens: it must hold NAME's sprites in
-  NAME's order, and gets no .sheet (the game reads NAME's, in NAME's pixels).
+  from the top-left; the .sheet file beside the PNG lists "name x y w h" per sprite.
+- densities.tsv: sheets also cooked at twice their size, as "NAME@2x", for high-density
+  screens: NAME's sprites in NAME's places, doubled, and no .sheet of their own (the game cuts
+  them by NAME's, in NAME's pixels).
 - cuts.tsv and pieces.tsv: pictures cut from a sheet's sprite along the puzzle's piece
   rectangles, either as they are ("piece") or as a pale outline to drop the piece on ("slot").
 """
@@ -134,6 +135,14 @@ def cell_output(sheet, sprite):
     return f"@cells/{sheet}/{sprite}.png"
 
 
+DENSITY_SUFFIX = "@2x"
+
+
+def variant_base(name):
+    """The sheet a "NAME@2x" sheet is the double-size variant of; None for other sheets."""
+    return name[:-len(DENSITY_SUFFIX)] if name.endswith(DENSITY_SUFFIX) else None
+
+
 def _sheet_layout(pictures_dir):
     """{sheet: {"size": (w, h), "cell": c, "sprites": [(name, source, x, y)]}}"""
     table = pictures_dir / "sheets.tsv"
@@ -148,31 +157,28 @@ def _sheet_layout(pictures_dir):
         if y + sheet["cell"] > sheet["size"][1]:
             raise TableError(f"{table}: {row['sprite']} does not fit on {row['sheet']}")
         sheet["sprites"].append((row["sprite"], pictures_dir / row["source"], x, y))
-    for name, sheet in sheets.items():
-        _check_variant(table, name, sheet, sheets)
+    for name in _doubled_sheets(pictures_dir, table, sheets):
+        base = sheets[name]
+        sheets[name + DENSITY_SUFFIX] = {
+            "size": (base["size"][0] * 2, base["size"][1] * 2), "cell": base["cell"] * 2,
+            "sprites": [(sprite, source, x * 2, y * 2) for sprite, source, x, y in base["sprites"]]}
     return sheets
 
 
-DENSITY_SUFFIX = "@2x"
-
-
-def variant_base(name):
-    """The sheet a "NAME@2x" sheet is the double-size variant of; None for other sheets."""
-    return name[:-len(DENSITY_SUFFIX)] if name.endswith(DENSITY_SUFFIX) else None
-
-
-def _check_variant(table, name, sheet, sheets):
-    base_name = variant_base(name)
-    if base_name is None:
-        return
-    base = sheets.get(base_name)
-    if base is None:
-        raise TableError(f"{table}: {name} is a variant of {base_name}, which is not listed")
-    if (sheet["size"] != (base["size"][0] * 2, base["size"][1] * 2)
-            or sheet["cell"] != base["cell"] * 2):
-        raise TableError(f"{table}: {name} must be twice the size of {base_name}, sheet and cells")
-    if [s[0] for s in sheet["sprites"]] != [s[0] for s in base["sprites"]]:
-        raise TableError(f"{table}: {name} must list the sprites of {base_name} in its order")
+def _doubled_sheets(pictures_dir, sheets_table, sheets):
+    """The sheets densities.tsv asks for at twice their size; each must be a sheet, given once."""
+    table = pictures_dir / "densities.tsv"
+    names = [row["sheet"] for row in read_table(table)]
+    for name in sheets:
+        if variant_base(name) is not None:
+            raise TableError(f"{sheets_table}: {name} is made from {variant_base(name)}: list that"
+                             f" in {table.name} instead")
+    for name in names:
+        if name not in sheets:
+            raise TableError(f"{table}: {name} is not a sheet of {sheets_table.name}")
+        if names.count(name) > 1:
+            raise TableError(f"{table}: {name} is listed twice")
+    return names
 
 
 def _compose_sheet(name, sheet):
