@@ -124,3 +124,21 @@ if [ ! -f "$prefix_dir/.complete" ]; then
 else
     echo "web: libraries from $prefix_dir"
 fi
+
+# The content is cooked by the desktop build (its tools run on this machine).
+if [ ! -f "$desktop_dir/cooked/.cooked.stamp" ]; then
+    bash "$root/scripts/bootstrap.sh" --packages-only
+    [ -f "$desktop_dir/CMakeCache.txt" ] ||
+        cmake -S "$root" -B "$desktop_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$desktop_dir" --parallel "$jobs" --target content-cook
+fi
+
+game_dir="$web_dir/game"
+if [ ! -f "$game_dir/CMakeCache.txt" ] || ! grep -q "$prefix_dir" "$game_dir/CMakeCache.txt"; then
+    PKG_CONFIG_LIBDIR="$prefix_dir/lib/pkgconfig" emcmake cmake -S "$root" -B "$game_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix_dir" \
+        -DCMAKE_PREFIX_PATH="$prefix_dir" -DLO_WEB_PREFIX="$prefix_dir" -DLO_COOK_CONTENT=OFF \
+        -DLO_CONTENT_DIR="$desktop_dir/cooked" -DLO_SITE_DIR="$web_dir/site" >/dev/null
+fi
+PKG_CONFIG_LIBDIR="$prefix_dir/lib/pkgconfig" cmake --build "$game_dir" --parallel "$jobs"
+echo "web: the site is in $web_dir/site"

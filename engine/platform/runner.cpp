@@ -7,6 +7,7 @@
 #include "engine/platform/instance_lock.h"
 #include "engine/platform/sdl/sdl_loop.h"
 #include "engine/platform/session.h"
+#include "engine/platform/web/web_loop.h"
 #include "engine/scene/log.h"
 #include "engine/scene/random.h"
 #include "engine/scene/trace.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 namespace engine {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // A windowed run holds its data folder's one-copy lock for its whole life. Null when this start
@@ -43,8 +45,12 @@ std::unique_ptr<InstanceLock> TakeOneCopyLock(const World& world, const GameDefi
 }
 
 } // namespace
+#endif
 
 int RunGame(const RunOptions& options, const GameDefinition& game) {
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(options, game); // the page runs the frames from here on
+#else
     SetTracePrinting(options.trace);
     if (options.seed) {
         SeedRandom(*options.seed);
@@ -102,6 +108,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     world.SetInputStage(nullptr);
     world.SetDrawStage(nullptr);
     return code;
+#endif
 }
 
 int RunMain(int argc, char** argv, const GameDefinition& game) {

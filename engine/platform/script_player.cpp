@@ -2,6 +2,7 @@
 
 #include "engine/draw/renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/std_compat.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 #include "engine/ui/pointer_input.h"
