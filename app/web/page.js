@@ -59,6 +59,11 @@ var Module = {
       show('failed', true);
     });
   },
+  loSaved: function (ok) {
+    if (ok) {
+      Module.loSavedAt = performance.now();
+    }
+  },
   loEnded: function (code) {
     show('ended', true);
     window.close();

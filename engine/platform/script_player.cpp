@@ -505,4 +505,8 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
     return false;
 }
 
+SceneObject* FindScriptObject(const World& world, const std::string& name) {
+    return Resolve(world, name);
+}
+
 } // namespace engine

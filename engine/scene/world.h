@@ -92,8 +92,6 @@ public:
     std::vector<std::string> SceneNames() const;
     /// The name of the loaded scene ("" before the first load).
     const std::string& SceneName() const { return m_sceneName; }
-    /// The scene LoadScene asked for, until the next frame builds it.
-    const std::optional<std::string>& PendingScene() const { return m_pendingScene; }
 
     // --- objects ---
     /// Makes a root object in the loaded scene.

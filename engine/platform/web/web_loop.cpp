@@ -7,10 +7,12 @@
 #include "engine/physics/physics_stage.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/script_player.h"
 #include "engine/platform/sdl/sdl_events.h"
 #include "engine/platform/session.h"
 #include "engine/scene/log.h"
 #include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
@@ -56,9 +58,9 @@ struct BrowserRun {
     Session session;
     sdl::WindowPtr window;
     EventTranslator translator;
-    std::string firstScene;
     double last = 0;
     bool drawnOnce = false;
+    bool contentArrived = false;
 };
 
 // The run lives as long as the page: main returns while the browser goes on calling Frame.
@@ -103,17 +105,23 @@ void PumpEvents(BrowserRun& run) {
 }
 
 // After the first picture is up, the world waits for the page to let it play sound, so that
-// nothing the child should hear is played into a muted page; and a scene other than the first
-// waits for the content still downloading.
+// nothing the child should hear is played into a muted page.
 bool WorldWaits(const BrowserRun& run) {
-    if (!run.drawnOnce) {
-        return false;
-    }
-    if (!PageSoundAllowed()) {
+    return run.drawnOnce && !PageSoundAllowed();
+}
+
+// Touches wait in SDL's queue while the rest of the content downloads: the menu plays on, and
+// nothing it opens asks for a file that is not there yet. Once it is in, the store looks again.
+bool TakesInput(BrowserRun& run) {
+    if (run.contentArrived) {
         return true;
     }
-    const auto& pending = run.world.PendingScene();
-    return pending && *pending != run.firstScene && !PageContentArrived();
+    run.contentArrived = PageContentArrived() != 0;
+    if (run.contentArrived) {
+        ResourceStore& store = run.world.Resources();
+        store.SetRoot(store.Root());
+    }
+    return run.contentArrived;
 }
 
 void End(BrowserRun& run) {
@@ -124,7 +132,9 @@ void End(BrowserRun& run) {
 
 void Frame(void* arg) {
     BrowserRun& run = *static_cast<BrowserRun*>(arg);
-    PumpEvents(run);
+    if (TakesInput(run)) {
+        PumpEvents(run);
+    }
     const double now = emscripten_get_now() / 1000.0;
     const float dt = std::min(static_cast<float>(now - run.last), kLongestFrame);
     run.last = now;
@@ -163,6 +173,22 @@ bool OpenCanvas(BrowserRun& run, const GameDefinition& game) {
 
 } // namespace
 
+// For the page's tests, which play with real touches: where the live object a script name means
+// is drawn, in the page's CSS pixels ("x y"), or "" when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lo_locate(const char* name) {
+    static std::string answer;
+    answer.clear();
+    SceneObject* object = g_run ? FindScriptObject(g_run->world, name) : nullptr;
+    if (object && g_run->session.renderer) {
+        const CanvasView& view = g_run->session.renderer->View();
+        const Vec2 output = view.CanvasToOutput(DrawnCentre(*object));
+        const Vec2 window = WindowSize(g_run->window.get());
+        answer = std::to_string(output.x * window.x / view.output.x) + " " +
+                 std::to_string(output.y * window.y / view.output.y);
+    }
+    return answer.c_str();
+}
+
 int RunInBrowser(const RunOptions& options, const GameDefinition& game) {
     SetTracePrinting(options.trace);
     if (options.seed) {
@@ -186,8 +212,7 @@ int RunInBrowser(const RunOptions& options, const GameDefinition& game) {
     run.world.Resources().SetDrawScale(options.density.value_or(
         CanvasView::Fit(game.canvas, PageSize() * std::max(density, 1.0f)).scale));
     run.world.SetInputStage(&run.session.pointer);
-    run.firstScene = options.scene ? *options.scene : game.firstScene;
-    run.world.LoadSceneNow(run.firstScene);
+    run.world.LoadSceneNow(options.scene ? *options.scene : game.firstScene);
     if (!OpenCanvas(run, game)) {
         return 1;
     }

@@ -5,7 +5,7 @@
 // through SDL's own handling of a resizable window. The data folder is the page's IndexedDB
 // folder, loaded before main runs and written back after every save (browser.js). The frames
 // of the world hold still while the page waits for the first gesture that lets it play sound,
-// and while a scene that needs content still downloading is asked for. A quit stops the frames
+// and touches wait while the content beyond the menu's still downloads. A quit stops the frames
 // and hands the exit code to the page, which may close itself if the browser lets it.
 
 namespace engine {
