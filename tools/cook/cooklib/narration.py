@@ -90,15 +90,6 @@ ENGINES = {"espeak-ng": _espeak, "festival": _festival, "open-jtalk": _open_jtal
 # The engines whose voice is a file the cook fetches (contrib_voice.py) rather than a package.
 FETCHED_VOICES = {"open-jtalk"}
 
-# The two English voices the comparison tool measures against each other.
-ENGLISH_CANDIDATES = {
-    "espeak-ng en+f5": {"engine": "espeak-ng", "voice": "en+f5", "rate": "125", "pitch": "60",
-                        "word_gap": "0", "details_gap": "3"},
-    "festival slt-hts": {"engine": "festival", "voice": "cmu_us_slt_arctic_hts",
-                         "rate": "105", "pitch": "0", "word_gap": "0", "details_gap": "0"},
-}
-
-
 def speak(voice, text, raw, gap_key="word_gap", accent=None, voice_file=None):
     """Writes the raw speech of `text` in `voice` (a row of the voices table) to `raw`;
     `voice_file` is the fetched voice of an engine of FETCHED_VOICES."""
