@@ -48,8 +48,7 @@ void AudioController::OnDeactivated() {
 }
 
 void AudioController::ReadSoundSetting() {
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         boolSoundStatus = store->boolSounds;
     }
 }

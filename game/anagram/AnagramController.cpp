@@ -40,8 +40,7 @@ struct Reading {
 
 Reading ReadSettings(const engine::Component& asker) {
     Reading reading;
-    if (HelperData* store = HelperData::Require(asker)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(asker)) {
         reading = {store->strLanguage.value_or(""), store->boolCapsOn, store->floatSpeed,
                    store->boolNarration};
     }

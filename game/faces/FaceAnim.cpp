@@ -1,5 +1,6 @@
 #include "game/faces/FaceAnim.h"
 
+#include "core/Bodies.h"
 #include "core/FaceRig.h"
 #include "core/HelperData.h"
 
@@ -22,11 +23,10 @@ void FaceAnim::OnCreated() {
         engine::LogError("FaceAnim on " + Object().Name() + ": no Animator; the face stays still");
     }
     // Without a store the face takes body 0.
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         intNowPlanet = store->intLevels;
     }
-    SetExpression(intNowPlanet == kSaturn ? kSaturnRest : kRest);
+    SetExpression(intNowPlanet == Bodies::kSaturn ? kSaturnRest : kRest);
 }
 
 void FaceAnim::OnActivated() {
@@ -48,10 +48,10 @@ void FaceAnim::FaceAnimTrigger(const EventPayload& v) {
 }
 
 engine::Sequence FaceAnim::AnimateFace() {
-    if (intNowPlanet == kOverview) {
+    if (intNowPlanet == Bodies::kOverview) {
         co_return;
     }
-    if (intNowPlanet == kSaturn) {
+    if (intNowPlanet == Bodies::kSaturn) {
         SetExpression(kSaturnReaction);
         co_await engine::WaitSeconds(kReactionSeconds);
         SetExpression(kSaturnRest);

@@ -1,5 +1,6 @@
 #include "game/flow/GameController.h"
 
+#include "core/Bodies.h"
 #include "core/HelperData.h"
 
 #include "engine/draw/sprite.h"
@@ -61,16 +62,15 @@ void GameController::OnDeactivated() {
 }
 
 void GameController::OnStart() {
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         intNowPlanet = store->intLevels;
     }
-    if (intNowPlanet > kLastBody) {
+    if (intNowPlanet > Bodies::kCount) {
         // No picture for it: a hand-edited or foreign save file. Explore instead.
         engine::LogInfo("Incorrect intelligence level.");
         intNowPlanet = 0;
     }
-    if (intNowPlanet <= 0) {
+    if (!Bodies::IsBody(intNowPlanet)) {
         ShowExplorer();
     } else {
         ShowBody();
@@ -97,13 +97,13 @@ void GameController::ShowBody() {
     }
     SetActive(GOButtonDone, false);
     SetActive(GOFace, false);
-    fltEyeSize = intNowPlanet == kSaturn ? kSaturnEyeSize : kEyeSize;
+    fltEyeSize = intNowPlanet == Bodies::kSaturn ? kSaturnEyeSize : kEyeSize;
 }
 
 void GameController::ShowBodyPicture() {
     const std::vector<engine::Sprite> sprites =
-        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
-    const auto index = static_cast<std::size_t>(intNowPlanet - 1);
+        engine::LoadSpriteSheet(GetWorld().Resources(), Bodies::kSheet);
+    const std::size_t index = Bodies::Index(intNowPlanet);
     if (imgPlanet && index < sprites.size()) {
         imgPlanet->SetSprite(sprites[index]);
     }

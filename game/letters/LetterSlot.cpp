@@ -10,12 +10,8 @@ namespace {
 
 // Hints follow the save file; without a store the game's default (hints on) holds.
 bool HintsOn(const engine::Component& asker) {
-    HelperData* store = HelperData::Require(asker);
-    if (store == nullptr) {
-        return true;
-    }
-    store->Load();
-    return store->boolHint;
+    const HelperData* store = HelperData::Fresh(asker);
+    return store == nullptr || store->boolHint;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/props/PropsGameController.h"
 
+#include "core/Bodies.h"
 #include "core/EventManager.h"
 #include "core/HelperData.h"
 
@@ -10,18 +11,17 @@
 
 void PropsGameController::OnStart() {
     int level = 0;
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         level = store->intLevels;
     }
     // Above the last body the sheet has no picture and the flow explores instead.
-    if (level <= 0 || level > kLastBody) {
+    if (!Bodies::IsBody(level)) {
         return;
     }
     const std::vector<engine::Sprite> sheet =
-        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
+        engine::LoadSpriteSheet(GetWorld().Resources(), Bodies::kSheet);
     StartSequence(RandomProps());
-    const auto index = static_cast<std::size_t>(level - 1);
+    const std::size_t index = Bodies::Index(level);
     if (imgPlanet && index < sheet.size()) {
         imgPlanet->SetSprite(sheet[index]);
     }
