@@ -2,8 +2,8 @@
 
 #include "game/letters/LetterSlot.h"
 
+#include "core/AudioController.h"
 #include "core/Constants.h"
-#include "core/EventManager.h"
 #include "core/HelperData.h"
 #include "core/UnicodeText.h"
 
@@ -62,10 +62,6 @@ Settings ReadSettings(const engine::Component& asker) {
         return {"english", false, 0};
     }
     return {store->strLanguage.value_or(""), store->boolCapsOn, store->floatSpeed};
-}
-
-void PlaySound(int number) {
-    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, kEffectVolume}});
 }
 
 void SetButtonEnabled(engine::SceneObject& body, bool enabled) {
@@ -158,7 +154,7 @@ void PlanetInfoContoller::MovePlanet(bool boolGoTo, engine::SceneObject& GOPlane
     if (!boolGoTo) {
         SetButtonEnabled(GOPlanetTOMove, true);
     }
-    PlaySound(kSoundGumBlow);
+    AudioController::PlayEffect(kSoundGumBlow, kEffectVolume);
 }
 
 engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,
@@ -176,7 +172,7 @@ engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,
         }
         target->SetActive(true);
         GetWorld().Tweens().ScaleTo(*target, kPoppedScale, kPopUp);
-        PlaySound(kSoundBlop);
+        AudioController::PlayEffect(kSoundBlop, kEffectVolume);
     } else {
         if (txtPlanetInfo) {
             txtPlanetInfo->SetText("");

@@ -1,6 +1,8 @@
 #include "game/faces/FaceAnim.h"
 
+#include "core/AudioController.h"
 #include "core/Bodies.h"
+#include "core/Events.h"
 #include "core/FaceRig.h"
 #include "core/HelperData.h"
 
@@ -30,11 +32,11 @@ void FaceAnim::OnCreated() {
 }
 
 void FaceAnim::OnActivated() {
-    EventManager::StartListening("FaceAnimTrigger", {*this, &FaceAnim::FaceAnimTrigger});
+    EventManager::StartListening(Events::kFaceAnimTrigger, {*this, &FaceAnim::FaceAnimTrigger});
 }
 
 void FaceAnim::OnDeactivated() {
-    EventManager::StopListening("FaceAnimTrigger", {*this, &FaceAnim::FaceAnimTrigger});
+    EventManager::StopListening(Events::kFaceAnimTrigger, {*this, &FaceAnim::FaceAnimTrigger});
 }
 
 void FaceAnim::FaceAnimTrigger(const EventPayload& v) {
@@ -62,7 +64,7 @@ engine::Sequence FaceAnim::AnimateFace() {
         a == 2 ? std::span<const int>(intOoSounds) : std::span<const int>(intAhhSounds);
     const int sound =
         sounds[static_cast<std::size_t>(engine::RandomRange(0, static_cast<int>(sounds.size())))];
-    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, sound}, {1, kReactionVolume}});
+    AudioController::PlayEffect(sound, kReactionVolume);
     SetExpression(intOtherPlanerFaces[static_cast<std::size_t>(a)]);
     co_await engine::WaitSeconds(kReactionSeconds);
     SetExpression(kRest);

@@ -88,6 +88,5 @@ private:
     void ShowBody();
     void ShowBodyPicture();
     void GrowDoneButton();
-    static void PlaySound(int number);
     static void SetActive(const engine::Handle<engine::SceneObject>& object, bool active);
 };

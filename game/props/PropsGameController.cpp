@@ -1,7 +1,7 @@
 #include "game/props/PropsGameController.h"
 
+#include "core/AudioController.h"
 #include "core/Bodies.h"
-#include "core/EventManager.h"
 #include "core/HelperData.h"
 
 #include "engine/draw/sprite.h"
@@ -47,6 +47,5 @@ void PropsGameController::ReleaseProp(int spot) {
 }
 
 void PropsGameController::sound() {
-    EventManager::TriggerEvent("PlaySound",
-                               EventPayload::AnyMap{{0, kSoundBlop}, {1, kBlopVolume}});
+    AudioController::PlayEffect(kSoundBlop, kBlopVolume);
 }
