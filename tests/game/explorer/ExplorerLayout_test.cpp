@@ -140,6 +140,75 @@ TEST_F(ExplorerTest, EveryDescriptionWrapsInsideTheBox) {
     }
 }
 
+// Marks a line never starts with: closing brackets and quotes, stops, commas and the marks
+// that end a sentence, Japanese small kana, the long-vowel and repeat marks.
+constexpr std::u32string_view kNeverStartsALine =
+    U"。、，．・：；！？）」』】〕〉》～ー々ゝゞぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+    U"!?.,;:)]}’”…";
+
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\u3000';
+}
+
+// The space-separated word of text around position at.
+std::u32string WordAround(const std::u32string& text, std::size_t at) {
+    std::size_t begin = at;
+    while (begin > 0 && !IsSpace(text[begin - 1])) {
+        --begin;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !IsSpace(text[end])) {
+        ++end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// The explorer's own label laid out with room to spare: the width of text on one line.
+float OneLineWidth(engine::TextLabel& label, const std::string& text) {
+    const engine::Vec2 size = label.Size();
+    label.SetSize({1e6F, size.y});
+    label.SetText(text);
+    const auto rendered = label.Rendered();
+    label.SetSize(size);
+    return rendered ? static_cast<float>(rendered->Width()) : 0;
+}
+
+// Every description of every language, at the box's width: no line starts with closing
+// punctuation, and Japanese lines break at the spaces between words, inside a word only when
+// it is wider than the box.
+TEST_F(ExplorerTest, EveryDescriptionBreaksWhereItsWordsEnd) {
+    Open();
+    engine::TextLabel& label = *Explorer().txtPlanetInfo;
+    const float boxWidth = label.Size().x;
+    for (const char* language : {"english", "italian", "spanish", "german", "french", "japanese"}) {
+        const Constants::Table& descriptions = Constants::ObjDescription(language);
+        for (std::size_t index = 0; index < descriptions.size(); ++index) {
+            const std::string where = std::string(language) + " " + std::to_string(index) + ": ";
+            const std::u32string text = engine::DecodeUtf8(descriptions[index]);
+            label.SetText(std::string(descriptions[index]));
+            const std::vector<std::string> lines = label.Lines();
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::u32string line = engine::DecodeUtf8(lines[i]);
+                ASSERT_FALSE(line.empty()) << where << "line " << i;
+                EXPECT_EQ(kNeverStartsALine.find(line.front()), std::u32string_view::npos)
+                    << where << "a line starts with " << lines[i];
+                const std::size_t found = text.find(line, at);
+                ASSERT_NE(found, std::u32string::npos) << where << lines[i];
+                const bool atASpace = found > 0 && IsSpace(text[found - 1]);
+                if (i > 0 && std::string_view(language) == "japanese" && !atASpace) {
+                    const std::u32string word = WordAround(text, found);
+                    EXPECT_GT(OneLineWidth(label, engine::EncodeUtf8(word)), boxWidth)
+                        << where << "broken inside " << engine::EncodeUtf8(word) << " before "
+                        << lines[i];
+                    label.SetText(std::string(descriptions[index]));
+                }
+                at = found + line.size();
+            }
+        }
+    }
+}
+
 // Every character of a description is drawn by a font that has it: the reader's font for
 // Latin text, the cooked Japanese font for kana and kanji; none falls back to an empty box.
 TEST_F(ExplorerTest, EveryDescriptionCharacterHasItsGlyph) {
