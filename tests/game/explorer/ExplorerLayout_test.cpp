@@ -5,9 +5,13 @@
 
 #include "engine/draw/font_library.h"
 #include "engine/draw/image.h"
+#include "engine/draw/renderer.h"
 #include "engine/draw/texture.h"
 
 #include <SDL2/SDL_ttf.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -137,6 +141,82 @@ TEST_F(ExplorerTest, EveryDescriptionWrapsInsideTheBox) {
             EXPECT_LE(static_cast<float>(rendered->Width()), area.x) << language << ": " << text;
             EXPECT_LE(static_cast<float>(rendered->Height()), area.y) << language << ": " << text;
         }
+    }
+}
+
+// WCAG's relative luminance of a colour (channels 0 to 1) and the contrast of two.
+double Luminance(double r, double g, double b) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The mean colour of a canvas rectangle (y up) in pixels read from the top row down.
+std::array<double, 3> MeanColour(const std::vector<engine::Pixel>& pixels, int width, int height,
+                                 const engine::Rect& r) {
+    std::array<double, 3> sum{};
+    int count = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const engine::Pixel& p =
+                pixels.at(static_cast<std::size_t>(height - 1 - y) * width + x);
+            sum[0] += p.r / 255.0;
+            sum[1] += p.g / 255.0;
+            sum[2] += p.b / 255.0;
+            ++count;
+        }
+    }
+    for (double& channel : sum) {
+        channel /= std::max(count, 1);
+    }
+    return sum;
+}
+
+// The name the explorer spells reads clearly: each letter's colour, as drawn over its slot,
+// stands at least 4.5:1 against the slot as drawn over the sky (the letter taken away).
+TEST_F(ExplorerTest, SpelledLettersReadClearlyAgainstTheirSlots) {
+    Open();
+    TapBody(7); // Saturn: six slots across the sky
+    driver.Seconds(2.5);
+    struct Shown {
+        engine::Rect inside;
+        engine::Color letter;
+    };
+    std::vector<Shown> shown;
+    for (const auto& slot : Explorer().Slots) {
+        if (!slot->Object().ActiveSelf()) {
+            continue;
+        }
+        const engine::Rect r = DrawnRect(*slot->Object().GetComponent<engine::Image>());
+        constexpr float kInset = 30; // inside the dashed border
+        engine::Color letter = slot->txtHintLetter->GetColor();
+        letter.a *= slot->CG->Alpha();
+        shown.push_back(
+            {{r.x + kInset, r.y + kInset, r.width - 2 * kInset, r.height - 2 * kInset}, letter});
+        slot->txtHintLetter->SetText(" ");
+    }
+    ASSERT_EQ(shown.size(), 6U);
+    const engine::Vec2 canvas = driver.world.ScreenSize();
+    const auto renderer = engine::Renderer::Offscreen(canvas);
+    renderer->DrawWorld(driver.world);
+    const std::vector<engine::Pixel> pixels = renderer->ReadOutput();
+    ASSERT_FALSE(pixels.empty());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto slot = MeanColour(pixels, static_cast<int>(canvas.x), static_cast<int>(canvas.y),
+                                     shown[i].inside);
+        const engine::Color& c = shown[i].letter;
+        const auto over = [&](float letter, double under) {
+            return c.a * letter + (1 - c.a) * under;
+        };
+        const double ratio =
+            Contrast(Luminance(over(c.r, slot[0]), over(c.g, slot[1]), over(c.b, slot[2])),
+                     Luminance(slot[0], slot[1], slot[2]));
+        EXPECT_GE(ratio, 4.5) << "slot " << i;
     }
 }
 
