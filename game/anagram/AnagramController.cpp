@@ -141,8 +141,7 @@ void AnagramController::LetterSaved(const EventPayload& v) {
 }
 
 void AnagramController::PlayLetter() {
-    StopSequence(coroutinePlayLetter);
-    coroutinePlayLetter = StartSequence(playLetterC());
+    RestartSequence(coroutinePlayLetter, playLetterC());
 }
 
 engine::Sequence AnagramController::playLetterC() {
@@ -150,8 +149,7 @@ engine::Sequence AnagramController::playLetterC() {
     co_await engine::WaitUntil(Silent());
     if (intCorrectLetters == LetterCount()) {
         intNowPlayedLetter = 0;
-        StopSequence(CoroutinePlayLettersAndWord);
-        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+        RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     }
 }
 
@@ -170,8 +168,7 @@ engine::Sequence AnagramController::playLettersAndWord() {
         EventManager::TriggerEvent(Events::kAnagramCompleted);
         StartSequence(playWord());
     } else {
-        StopSequence(CoroutinePlayLettersAndWord);
-        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+        RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     }
 }
 

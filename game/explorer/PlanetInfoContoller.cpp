@@ -100,8 +100,7 @@ void PlanetInfoContoller::btnClickedPlanet(int intPlanetID) {
     if (engine::SceneObject* body = GOPlanets.at(index).Get()) {
         Vec2PlanetOriginal = body->WorldPosition().XY();
     }
-    StopSequence(CorotineSeq);
-    CorotineSeq = StartSequence(RunSequenceRead());
+    RestartSequence(CorotineSeq, RunSequenceRead());
 }
 
 void PlanetInfoContoller::btnClickedCloseInfo() {
@@ -200,8 +199,7 @@ engine::Sequence PlanetInfoContoller::RunSequenceRead() {
     StartSequence(AnimateSizeAnim(true, GOTextBox));
     StartSequence(AnimateSizeAnim(true, GOButtonClose));
     co_await engine::WaitSeconds(kPopUpPauseSeconds);
-    StopSequence(CorotineAutoRead);
-    CorotineAutoRead = StartSequence(SetUpAnagramForSelectedBody());
+    RestartSequence(CorotineAutoRead, SetUpAnagramForSelectedBody());
 }
 
 engine::Sequence PlanetInfoContoller::SetUpAnagramForSelectedBody() {
@@ -216,8 +214,7 @@ engine::Sequence PlanetInfoContoller::SetUpAnagramForSelectedBody() {
     }
     ResetSlots(LetterCount());
     co_await engine::WaitSeconds(kSlotStepSeconds);
-    StopSequence(CoroutinePlayLettersAndWord);
-    CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+    RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     co_await engine::WaitFrame();
 }
 
@@ -234,11 +231,9 @@ engine::Sequence PlanetInfoContoller::playLettersAndWord() {
     co_await engine::WaitSeconds(pause);
     // At or past the end, never another letter: a name without letters must not chain forever.
     if (intNowPlayedLetter >= LetterCount()) {
-        StopSequence(coroutinePlayWord);
-        coroutinePlayWord = StartSequence(playWord());
+        RestartSequence(coroutinePlayWord, playWord());
     } else {
-        StopSequence(CoroutinePlayLettersAndWord);
-        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+        RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     }
 }
 
@@ -251,8 +246,7 @@ engine::Sequence PlanetInfoContoller::playWord() {
     co_await UntilSilent();
     co_await engine::WaitSeconds(kAfterWordSeconds);
     if (Constants::LanguageAudioSet(strNowLanguage).empty()) {
-        StopSequence(CorotineAutoRead);
-        CorotineAutoRead = StartSequence(PlayAudio());
+        RestartSequence(CorotineAutoRead, PlayAudio());
     }
 }
 

@@ -44,8 +44,7 @@ void FaceAnim::FaceAnimTrigger(const EventPayload& v) {
     if (kind == kAnagramSolved) {
         StartSequence(AnimateSmile());
     } else if (kind == kPropPlaced) {
-        StopSequence(coroutineAnim);
-        coroutineAnim = StartSequence(AnimateFace());
+        RestartSequence(coroutineAnim, AnimateFace());
     }
 }
 
