@@ -1,6 +1,7 @@
 #include "game/explorer/PlanetInfoContoller.h"
 
 #include "game/letters/LetterSlot.h"
+#include "game/letters/SpokenClips.h"
 
 #include "core/AudioController.h"
 #include "core/Constants.h"
@@ -43,8 +44,6 @@ constexpr double kWordPunchStepSeconds = 0.06;
 constexpr double kAfterWordSeconds = 0.3;
 constexpr double kAfterDescriptionSeconds = 0.2;
 
-constexpr std::string_view kLetterFolder = "Sounds/LettersAudio/";
-constexpr std::string_view kWordFolder = "Sounds/WordsAudio/";
 constexpr std::string_view kDescriptionFolder = "Sounds/Details/";
 constexpr std::string_view kDescriptionEnd = "_details";
 
@@ -203,8 +202,7 @@ engine::Sequence PlanetInfoContoller::RunSequenceRead() {
 }
 
 engine::Sequence PlanetInfoContoller::SetUpAnagramForSelectedBody() {
-    strGameWord = ReadSettings(*this).capitals ? UnicodeText::ToUpper(strGameWord)
-                                               : UnicodeText::ToLower(strGameWord);
+    strGameWord = letters::SpelledName(strGameWord, ReadSettings(*this).capitals);
     charGameLetters = UnicodeText::SplitCharacters(strGameWord);
     for (int i = 0; i < LetterCount(); ++i) {
         ShowSlot(i, charGameLetters[static_cast<std::size_t>(i)]);
@@ -224,10 +222,12 @@ engine::Sequence PlanetInfoContoller::playLettersAndWord() {
     const int k = intNowPlayedLetter;
     intNowPlayedLetter = k + 1;
     if (k < LetterCount()) {
-        Speak(LetterClip(charGameLetters[static_cast<std::size_t>(k)]));
+        letters::Speak(
+            audioLetter.Get(),
+            letters::LetterClip(strNowLanguage, charGameLetters[static_cast<std::size_t>(k)]));
         PunchSlot(k);
     }
-    co_await UntilSilent();
+    co_await letters::UntilSilent(audioLetter);
     co_await engine::WaitSeconds(pause);
     // At or past the end, never another letter: a name without letters must not chain forever.
     if (intNowPlayedLetter >= LetterCount()) {
@@ -238,12 +238,12 @@ engine::Sequence PlanetInfoContoller::playLettersAndWord() {
 }
 
 engine::Sequence PlanetInfoContoller::playWord() {
-    Speak(WordClip());
+    letters::Speak(audioLetter.Get(), letters::WordClip(strNowLanguage, strGameWord));
     for (int i = 0; i < LetterCount(); ++i) {
         PunchSlot(i);
         co_await engine::WaitSeconds(kWordPunchStepSeconds);
     }
-    co_await UntilSilent();
+    co_await letters::UntilSilent(audioLetter);
     co_await engine::WaitSeconds(kAfterWordSeconds);
     if (Constants::LanguageAudioSet(strNowLanguage).empty()) {
         RestartSequence(CorotineAutoRead, PlayAudio());
@@ -251,37 +251,14 @@ engine::Sequence PlanetInfoContoller::playWord() {
 }
 
 engine::Sequence PlanetInfoContoller::PlayAudio() {
-    Speak(DescriptionClip());
-    co_await UntilSilent();
+    letters::Speak(audioLetter.Get(), DescriptionClip());
+    co_await letters::UntilSilent(audioLetter);
     co_await engine::WaitSeconds(kAfterDescriptionSeconds);
-}
-
-std::string PlanetInfoContoller::LetterClip(const std::string& letter) const {
-    return std::string(kLetterFolder) + Constants::SafeFilePath(letter) +
-           std::string(Constants::LanguageAudioSet(strNowLanguage));
-}
-
-std::string PlanetInfoContoller::WordClip() const {
-    return std::string(kWordFolder) + Constants::SafeFilePath(strGameWord) +
-           std::string(Constants::LanguageAudioSet(strNowLanguage));
 }
 
 std::string PlanetInfoContoller::DescriptionClip() const {
     return std::string(kDescriptionFolder) + Constants::SafeFilePath(strGameWord) +
            std::string(kDescriptionEnd);
-}
-
-// A path with no clip behind it leaves the source without one: nothing sounds, and the wait
-// until silent that follows ends at once.
-void PlanetInfoContoller::Speak(const std::string& clip) {
-    if (audioLetter) {
-        audioLetter->SetClip(clip);
-        audioLetter->Play();
-    }
-}
-
-engine::detail::WaitAwaiter PlanetInfoContoller::UntilSilent() const {
-    return engine::WaitUntil([source = audioLetter] { return !source || !source->IsPlaying(); });
 }
 
 // The scene provides at least as many slots as the longest name has letters; a letter beyond
