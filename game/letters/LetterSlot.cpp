@@ -1,6 +1,7 @@
 #include "game/letters/LetterSlot.h"
 
 #include "game/letters/FadeIn.h"
+#include "game/letters/LetterPieces.h"
 
 #include "core/HelperData.h"
 
@@ -47,9 +48,7 @@ void LetterSlot::SetUpForPlanetInfo() {
     if (!txtHintLetter) {
         return;
     }
-    engine::Color color = txtHintLetter->GetColor();
-    color.a = 1;
-    txtHintLetter->SetColor(color);
+    txtHintLetter->SetColor(game::kSpelledLetterColour);
     txtHintLetter->SetText(strSlotLetter);
 }
 
