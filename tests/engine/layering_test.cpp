@@ -88,6 +88,14 @@ const std::vector<FolderRule> kRules{
     {"core", {"engine/", "core/"}, {}},
     {"menu", {"engine/", "core/", "menu/"}, {}},
     {"game", {"engine/", "core/", "game/"}, {}},
+    // Inside the game: what several stages share sits below them, the conductor above all.
+    {"game/stage", {"engine/", "core/", "game/stage/"}, {}},
+    {"game/letters", {"engine/", "core/", "game/letters/"}, {}},
+    {"game/faces", {"engine/", "core/", "game/faces/"}, {}},
+    {"game/puzzle", {"engine/", "core/", "game/stage/", "game/puzzle/"}, {}},
+    {"game/props", {"engine/", "core/", "game/stage/", "game/props/"}, {}},
+    {"game/anagram", {"engine/", "core/", "game/stage/", "game/letters/", "game/anagram/"}, {}},
+    {"game/explorer", {"engine/", "core/", "game/stage/", "game/letters/", "game/explorer/"}, {}},
 };
 
 std::vector<std::string> Breaches(const FolderRule& rule) {
