@@ -2,6 +2,7 @@
 
 #include "game/letters/LetterSlot.h"
 #include "game/letters/SpokenClips.h"
+#include "game/stage/PopUp.h"
 
 #include "core/AudioController.h"
 #include "core/Constants.h"
@@ -15,12 +16,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kFrameRate = 60;
 constexpr float kEffectVolume = 0.4F;
-constexpr int kSoundBlop = 0;
 constexpr int kSoundGumBlow = 1;
 
 constexpr engine::TweenDef kFlight{0.5F, 0, engine::Ease::InCircular};
@@ -29,12 +30,6 @@ constexpr float kDimmedAlpha = 0.2F;
 
 constexpr double kFlightSeconds = 0.5;
 constexpr double kPopUpPauseSeconds = 0.7;
-constexpr double kPopUpWaitSeconds = 0.3;
-constexpr double kShrinkSeconds = 0.3;
-constexpr engine::Vec3 kPoppedScale{1.05F, 1.05F, 1};
-constexpr engine::Vec3 kShrunkScale{0, 0, 1};
-constexpr engine::TweenDef kPopUp{0.5F, 0, engine::Ease::OutBounce};
-constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};
 
 constexpr engine::Vec3 kLetterPunch{0.5F, 0.7F, 0};
 constexpr engine::TweenDef kLetterPunchTime{0.5F, 0, engine::Ease::OutExponential};
@@ -158,32 +153,12 @@ void PlanetInfoContoller::MovePlanet(bool boolGoTo, engine::SceneObject& GOPlane
 engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,
                                                       engine::Handle<engine::SceneObject> target) {
     if (boolMaximize) {
-        co_await engine::WaitSeconds(kPopUpWaitSeconds);
-        if (!target) {
-            co_return;
-        }
-        // A close tapped while the pop-up was still growing leaves that grow running after the
-        // shrink has hidden the object, so it may be hidden at full size: it pops up from
-        // nothing all the same.
-        if (!target->ActiveSelf()) {
-            target->SetLocalScale(kShrunkScale);
-        }
-        target->SetActive(true);
-        GetWorld().Tweens().ScaleTo(*target, kPoppedScale, kPopUp);
-        AudioController::PlayEffect(kSoundBlop, kEffectVolume);
-    } else {
-        if (txtPlanetInfo) {
-            txtPlanetInfo->SetText("");
-        }
-        if (!target) {
-            co_return;
-        }
-        GetWorld().Tweens().ScaleTo(*target, kShrunkScale, kShrink);
-        co_await engine::WaitSeconds(kShrinkSeconds);
-        if (target) {
-            target->SetActive(false);
-        }
+        return game::PopUp(std::move(target));
     }
+    if (txtPlanetInfo) {
+        txtPlanetInfo->SetText("");
+    }
+    return game::PopDown(std::move(target));
 }
 
 void PlanetInfoContoller::PunchAimateLetter(engine::SceneObject& GOLetter) {
