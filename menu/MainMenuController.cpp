@@ -15,15 +15,6 @@ namespace {
 // The gate draws each digit from 0 up to, but not including, this.
 constexpr int kGateDigitLimit = 9;
 
-// Reloads the settings; none when the scene carries no store.
-HelperData* FreshSettings() {
-    HelperData* store = HelperData::Require("MainMenuController");
-    if (store) {
-        store->Load();
-    }
-    return store;
-}
-
 } // namespace
 
 void MainMenuController::OnCreated() {
@@ -44,7 +35,7 @@ void MainMenuController::OnStep() {
 }
 
 void MainMenuController::WriteFirstRunDefaultsIfNeeded() {
-    HelperData* store = FreshSettings();
+    HelperData* store = HelperData::Fresh("MainMenuController");
     if (store && !store->boolFirstTime) {
         store->FromRecord(gameDataSerialize::FirstRunDefaults());
         store->Save();
@@ -140,7 +131,7 @@ void MainMenuController::ShowQuitHint() {
         return;
     }
     if (txtQuitHint) {
-        const HelperData* store = FreshSettings();
+        const HelperData* store = HelperData::Fresh("MainMenuController");
         const Constants::Language* language =
             Constants::FindLanguage(store ? store->strLanguage.value_or("") : "");
         txtQuitHint->SetText(
@@ -179,7 +170,7 @@ bool MainMenuController::CloseTopPanel() {
 
 void MainMenuController::btnClickedPlanet(int intPlanetID) {
     intQuitCount = 0;
-    if (HelperData* store = FreshSettings()) {
+    if (HelperData* store = HelperData::Fresh("MainMenuController")) {
         store->intLevels = intPlanetID;
         store->Save();
     }
