@@ -45,6 +45,11 @@ public:
     static HelperData* Fresh(const engine::Component& asker);
     /// The same for code with no component at hand; asker names the caller.
     static HelperData* Fresh(std::string_view asker);
+    /// The chosen body (intLevels) fresh from the save file; 0, the overview, without a store.
+    static int ChosenBody(const engine::Component& asker) {
+        const HelperData* store = Fresh(asker);
+        return store != nullptr ? store->intLevels : 0;
+    }
     /// The record in the save file of a data folder, for scene builders that run before any
     /// store registers; none when there is no data folder or no readable record.
     static std::optional<gameDataSerialize> SavedRecord(const std::filesystem::path& dataFolder);
