@@ -9,7 +9,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "core"))
-from GenerateConstantsTables import fail, literal, read_languages, rows  # noqa: E402
+from generate_constants_tables import fail, literal, read_languages, rows  # noqa: E402
 
 
 def read_labels(path, keys):
