@@ -11,8 +11,8 @@
 #include "engine/ui/scene_kit.h"
 #include "menu/SettingsController.h"
 
-#include "core/FaceRig.h"
 #include "core/SceneServices.h"
+#include "faces/FaceRig.h"
 
 #include "engine/draw/fade_group.h"
 #include "engine/draw/image.h"
