@@ -69,7 +69,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     // the first scene is built, which asks for pictures drawn at the window's scale.
     DisplayProbe display;
     if (!options.headless) {
-        display = ProbeDisplay(options.fullscreen, game.canvas);
+        display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
         if (!display.found) {
             std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
             return 2;

@@ -55,6 +55,11 @@ struct GameDefinition {
     std::string name = "engine-game";
     /// The window's title.
     std::string title = "Engine game";
+    /// The window's class (X11's WM_CLASS, Wayland's app id): the desktop entry's
+    /// StartupWMClass, so docks group the window under the entry; "" leaves SDL's own.
+    std::string windowClass;
+    /// The resource path of the window's icon picture (.png); "" for none.
+    std::string windowIcon;
     /// The canvas the game draws on, in pixels: the world's screen size.
     Vec2 canvas = kDefaultCanvas;
 };
