@@ -1,5 +1,6 @@
 #include "engine/draw/renderer.h"
 
+#include "engine/draw/background_layer.h"
 #include "engine/draw/dirty_area.h"
 #include "engine/draw/draw_command.h"
 #include "engine/draw/drawable.h"
@@ -34,14 +35,6 @@ bool MoreThan(long long part, double fraction, long long whole) {
     return static_cast<double>(part) > fraction * static_cast<double>(whole);
 }
 
-// The output's first quad (the background) drawn once over black at output resolution, so
-// partial redraws copy it 1:1, which clips exactly, instead of scaling it again.
-struct Layer {
-    sdl::TexturePtr texture;
-    DrawCommand command;
-    Vec2 output;
-};
-
 SDL_Rect ToSdl(const PixelBox& box) {
     return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
 }
@@ -66,7 +59,7 @@ struct Renderer::Impl : DrawContext {
     // Software renderers keep the output between frames, so they redraw only what changed.
     bool partialRedraws = false;
     Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
-    Layer layer;
+    BackgroundLayer layer;
     PrescaleCache prescaled;
     // Bytes of pictures' copies let go by uploads since memory was last handed back.
     std::size_t copiesLetGo = 0;
@@ -91,7 +84,6 @@ struct Renderer::Impl : DrawContext {
     PixelBox OutputBox() const;
     bool WantsLayer(const std::vector<DrawCommand>& frame) const;
     bool LayerReady();
-    void CopyLayer(const SDL_Rect* clip);
     void RedrawWhole();
     bool RedrawChanges();
     void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
@@ -249,28 +241,15 @@ bool Renderer::Impl::WantsLayer(const std::vector<DrawCommand>& frame) const {
 // Draws the recording's first quad into the layer unless the layer already holds it.
 bool Renderer::Impl::LayerReady() {
     const DrawCommand& command = recording.front();
-    if (layer.texture && layer.command == command && layer.output == view.output) {
+    if (layer.Holds(command, view.output)) {
         return true;
     }
-    const PixelBox output = OutputBox();
-    layer.texture.reset(SDL_CreateTexture(renderer.get(), outputFormat, SDL_TEXTUREACCESS_TARGET,
-                                          output.x1, output.y1));
-    if (!layer.texture || SDL_SetRenderTarget(renderer.get(), layer.texture.get()) != 0) {
-        layer = {};
+    if (!layer.Begin(renderer.get(), outputFormat, OutputBox())) {
         return false;
     }
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
     Replay(command);
-    SDL_SetRenderTarget(renderer.get(), nullptr);
-    SDL_SetTextureBlendMode(layer.texture.get(), SDL_BLENDMODE_NONE);
-    layer.command = command;
-    layer.output = view.output;
+    layer.End(renderer.get(), command, view.output);
     return true;
-}
-
-void Renderer::Impl::CopyLayer(const SDL_Rect* clip) {
-    SDL_RenderCopy(renderer.get(), layer.texture.get(), clip, clip);
 }
 
 void Renderer::Impl::RedrawWhole() {
@@ -278,7 +257,7 @@ void Renderer::Impl::RedrawWhole() {
     SDL_RenderClear(renderer.get());
     std::size_t first = 0;
     if (WantsLayer(recording) && LayerReady()) {
-        CopyLayer(nullptr);
+        layer.CopyTo(renderer.get(), nullptr);
         first = 1;
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
@@ -338,7 +317,7 @@ void Renderer::Impl::RedrawBox(const PixelBox& box, const std::vector<Placement>
     SDL_RenderFillRect(renderer.get(), &clip);
     SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
     if (first > 0) {
-        CopyLayer(&clip);
+        layer.CopyTo(renderer.get(), &clip);
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
         if (placed[i].visible && placed[i].bounds.Overlaps(box)) {
@@ -373,7 +352,7 @@ Renderer::~Renderer() {
     // Uploaded textures belong to the SDL renderer: free them first.
     if (m_impl) {
         m_impl->prescaled.Clear();
-        m_impl->layer = {};
+        m_impl->layer.Clear();
         m_impl->uploads.Clear();
     }
 }
