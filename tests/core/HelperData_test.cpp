@@ -201,6 +201,24 @@ TEST_F(SettingsStore, FailedSaveLogsAnErrorAndKeepsTheOldFile) {
     EXPECT_EQ(ReadBytes(SaveFilePath()), old);
 }
 
+// With no data folder (one that could not be made) the run plays without saving: the first
+// write says so once, loads say nothing, and the fields keep the changes for the whole run.
+TEST_F(SettingsStore, WithoutADataFolderTheFirstWriteSaysSoOnceAndLoadsSayNothing) {
+    world.SetDataFolder({});
+    HelperData& store = LoadStoreScene();
+    store.Load();
+    EXPECT_EQ(log.Lines().size(), 0U);
+    for (int body = 1; body <= 4; ++body) {
+        store.intLevels = body;
+        store.Save();
+        store.Load();
+    }
+    EXPECT_EQ(store.intLevels, 4);
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("plays without saving"), std::string::npos);
+}
+
 TEST_F(SettingsStore, OnlyTheLatestDamagedFileIsKeptAside) {
     HelperData& store = LoadStoreScene();
     const std::vector<std::uint8_t> first{'o', 'n', 'e'};
