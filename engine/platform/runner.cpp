@@ -109,8 +109,8 @@ int RunMain(int argc, char** argv, const GameDefinition& game) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     auto parsed = ParseCommandLine(args);
     if (auto* error = std::get_if<CommandLineError>(&parsed)) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error->message.c_str(),
-                     Usage(program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s\n", program.c_str(), error->message.c_str(),
+                     UsageHint(program).c_str());
         return 2;
     }
     const RunOptions& options = std::get<RunOptions>(parsed);
