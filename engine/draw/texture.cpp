@@ -1,5 +1,6 @@
 #include "engine/draw/texture.h"
 
+#include "engine/draw/decoder_pool.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/scene/log.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <variant>
 
@@ -88,8 +90,15 @@ Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
         return decoded;
     }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<Pixel> pixels(static_cast<std::size_t>(expected.width) *
-                              static_cast<std::size_t>(expected.height));
+    std::vector<Pixel> pixels;
+    try {
+        pixels.resize(static_cast<std::size_t>(expected.width) *
+                      static_cast<std::size_t>(expected.height));
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        decoded.error = "no memory for its pixels";
+        return decoded;
+    }
     static_assert(sizeof(Pixel) == 4, "a pixel is four bytes, R G B A");
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
         decoded.error = image.message;
@@ -154,7 +163,14 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, in
     texture->m_height = size->height / density;
     texture->m_density = density;
     texture->m_file = file;
-    texture->m_decoding = std::async(std::launch::async, DecodeFile, file, *size);
+    // With no decoder thread to be had (an address-space limit) the picture decodes where its
+    // pixels are first wanted, as a picture whose copy was let go does.
+    auto job = std::make_shared<std::packaged_task<Decoded()>>(
+        [file, size = *size] { return DecodeFile(file, size); });
+    std::future<Decoded> decoding = job->get_future();
+    if (DecoderPool::Shared().Queue([job] { (*job)(); })) {
+        texture->m_decoding = std::move(decoding);
+    }
     return texture;
 }
 

@@ -7,9 +7,9 @@
 // textures can be made, read and written with no display at all.
 //
 // Loading and memory. A PNG's size is read from its header at once and its pixels are decoded
-// on a worker thread, so the builders of a scene go on (and the window opens) while pictures
-// decode; the first use of the pixels waits for them. Decoders never touch video or GL: the
-// renderer makes its textures on the main thread. Once uploaded, a loaded picture that was
+// on a worker thread (decoder_pool.h), so the builders of a scene go on (and the window opens)
+// while pictures decode; the first use of the pixels waits for them. Decoders never touch video or
+// GL: the renderer makes its textures on the main thread. Once uploaded, a loaded picture that was
 // never written gives up its copy in memory, unless marked readable; reading its pixels later
 // decodes the file again, once, and keeps the copy from then on.
 //

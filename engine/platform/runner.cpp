@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <new>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -94,8 +96,15 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         // and decoders (never video or GL), and the window loop waits for it before the world's
         // first frame. Headless runs build it in place, so they stay one thread.
         PrepareDecoders();
-        session.firstScene = std::async(std::launch::async,
-                                        [&world, firstScene] { world.LoadSceneNow(firstScene); });
+        try {
+            session.firstScene = std::async(
+                std::launch::async, [&world, firstScene] { world.LoadSceneNow(firstScene); });
+        } catch (const std::system_error& error) {
+            // No thread to spare (an address-space limit): the scene is built before the window.
+            LogInfo(std::string("Cannot start a thread to build the first scene (") + error.what() +
+                    "); building it first");
+            world.LoadSceneNow(firstScene);
+        }
     }
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);
     session.AwaitFirstScene(); // a window that failed to open returns before waiting
@@ -118,7 +127,16 @@ int RunMain(int argc, char** argv, const GameDefinition& game) {
         std::fputs(Usage(program).c_str(), stdout);
         return 0;
     }
-    return RunGame(options, game);
+    // Under an address-space limit memory or a thread can run out anywhere: one line, not an
+    // abort.
+    try {
+        return RunGame(options, game);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory; this start ends\n", program.c_str());
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "%s: %s; this start ends\n", program.c_str(), error.what());
+    }
+    return 2;
 }
 
 } // namespace engine
