@@ -24,6 +24,12 @@ struct UnsavedSettings {
     std::optional<gameDataSerialize> record;
 };
 
+// The fault the world's stores last reported about the file: every reader loads right before it
+// reads, so the same fault would otherwise be a line several times a second.
+struct ReportedLoadFault {
+    std::string line;
+};
+
 } // namespace
 
 void HelperData::OnCreated() {
@@ -61,16 +67,25 @@ void HelperData::Load() {
         return;
     }
     const LoadResult loaded = SaveFile::Load(SavePath());
+    std::string& reported = GetWorld().GetServices().Keep<ReportedLoadFault>().line;
+    if (loaded.status != LoadStatus::Unreadable) {
+        reported.clear();
+    }
     switch (loaded.status) {
     case LoadStatus::Loaded:
         FromRecord(*loaded.record);
         break;
     case LoadStatus::Missing:
         break;
-    case LoadStatus::Unreadable:
-        engine::LogError("Cannot read the settings, keeping the file and the current settings: " +
-                         loaded.error);
+    case LoadStatus::Unreadable: {
+        std::string line =
+            "Cannot read the settings, keeping the file and the current settings: " + loaded.error;
+        if (line != reported) {
+            engine::LogError(line);
+            reported = std::move(line);
+        }
         break;
+    }
     case LoadStatus::Damaged:
         MoveDamagedFileAside(loaded.error);
         break;
