@@ -1,5 +1,6 @@
 #include "core/HelperData.h"
 
+#include "core/Constants.h"
 #include "core/SaveFile.h"
 
 #include "engine/scene/log.h"
@@ -30,6 +31,73 @@ struct ReportedLoadFault {
     std::string line;
 };
 
+// How many characters of a stored text a log line shows.
+constexpr std::size_t kShownTextLength = 32;
+
+// A stored text as a log line shows it: printable ASCII as it is, every other byte as \xNN,
+// and no more than kShownTextLength characters of it.
+std::string Shown(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::string(kNullText);
+    }
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text->size() && i < kShownTextLength; ++i) {
+        const auto byte = static_cast<unsigned char>((*text)[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            shown += static_cast<char>(byte);
+        } else {
+            constexpr std::string_view kHex = "0123456789abcdef";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+        }
+    }
+    shown += "\"";
+    if (text->size() > kShownTextLength) {
+        shown += " (" + std::to_string(text->size()) + " bytes)";
+    }
+    return shown;
+}
+
+// Whether this run has said that it cannot save for want of a data folder: once is enough.
+struct NoDataFolderSaid {
+    bool said = false;
+};
+
+// The lines a run has said about values out of range, by field, so a value is reported once
+// and not at every load.
+struct ReportedValues {
+    std::string intLevels;
+    std::string strLanguage;
+};
+
+// Says line unless it was the last said about its field; with nowhere to note it, says nothing.
+void ReportOnce(std::string* said, std::string line) {
+    if (said && *said != line) {
+        engine::LogInfo(line);
+        *said = std::move(line);
+    }
+}
+
+// The file may hold anything, but the game only ever stores a body number and a language key:
+// a value outside them is read as that field's first-run value, with one line naming the
+// field. The file keeps what it holds until the next save.
+gameDataSerialize InRange(gameDataSerialize record, ReportedValues* reported) {
+    const gameDataSerialize firstRun = gameDataSerialize::FirstRunDefaults();
+    if (record.intLevels < 0 || record.intLevels > Constants::kBodyCount) {
+        ReportOnce(reported ? &reported->intLevels : nullptr,
+                   "The saved intLevels " + std::to_string(record.intLevels) +
+                       " is no body (0 to " + std::to_string(Constants::kBodyCount) +
+                       "); reading it as " + std::to_string(firstRun.intLevels));
+        record.intLevels = firstRun.intLevels;
+    }
+    if (!record.strLanguage || Constants::FindLanguage(*record.strLanguage) == nullptr) {
+        ReportOnce(reported ? &reported->strLanguage : nullptr,
+                   "The saved strLanguage " + Shown(record.strLanguage) +
+                       " is no language; reading it as " + firstRun.strLanguage.value_or(""));
+        record.strLanguage = firstRun.strLanguage;
+    }
+    return record;
+}
+
 } // namespace
 
 void HelperData::OnCreated() {
@@ -58,13 +126,40 @@ std::string HelperData::SavePathIn(const std::filesystem::path& dataFolder) {
     return dataFolder.string() + "/datafiles.dat";
 }
 
+HelperData* HelperData::Fresh(const engine::Component& asker) {
+    HelperData* store = Require(asker);
+    if (store != nullptr) {
+        store->Load();
+    }
+    return store;
+}
+
+HelperData* HelperData::Fresh(std::string_view asker) {
+    HelperData* store = Require(asker);
+    if (store != nullptr) {
+        store->Load();
+    }
+    return store;
+}
+
+std::optional<gameDataSerialize> HelperData::SavedRecord(const std::filesystem::path& dataFolder) {
+    if (dataFolder.empty()) {
+        return std::nullopt;
+    }
+    // The store's own load, in the same run, says what was out of range.
+    const LoadResult loaded = SaveFile::Load(SavePathIn(dataFolder));
+    if (!loaded.record) {
+        return std::nullopt;
+    }
+    return InRange(*loaded.record, nullptr);
+}
+
 void HelperData::Load() {
     if (m_unsaved) {
         return; // the file is older than the fields; the failed write was logged
     }
     if (GetWorld().DataFolder().empty()) {
-        engine::LogError("Cannot load the settings: the app has no private data folder");
-        return;
+        return; // said once at start: this run plays without saving
     }
     const LoadResult loaded = SaveFile::Load(SavePath());
     std::string& reported = GetWorld().GetServices().Keep<ReportedLoadFault>().line;
@@ -73,7 +168,7 @@ void HelperData::Load() {
     }
     switch (loaded.status) {
     case LoadStatus::Loaded:
-        FromRecord(*loaded.record);
+        FromRecord(InRange(*loaded.record, &GetWorld().GetServices().Keep<ReportedValues>()));
         break;
     case LoadStatus::Missing:
         break;
@@ -113,7 +208,11 @@ void HelperData::RemoveLeftoverTemporaries(const std::filesystem::path& dataFold
 void HelperData::Save() {
     m_unsaved = true;
     if (GetWorld().DataFolder().empty()) {
-        engine::LogError("Cannot save the settings: the app has no private data folder");
+        if (bool& said = GetWorld().GetServices().Keep<NoDataFolderSaid>().said; !said) {
+            engine::LogError("Cannot save the settings: the app has no private data folder; "
+                             "this run plays without saving");
+            said = true;
+        }
         return;
     }
     if (const auto error = SaveFile::Save(SavePath(), ToRecord())) {
@@ -121,30 +220,4 @@ void HelperData::Save() {
         return;
     }
     m_unsaved = false;
-}
-
-gameDataSerialize HelperData::ToRecord() const {
-    gameDataSerialize r;
-    r.boolFirstTime = boolFirstTime;
-    r.intLevels = intLevels;
-    r.strLanguage = strLanguage;
-    r.boolHint = boolHint;
-    r.floatSpeed = floatSpeed;
-    r.intCategory = intCategory;
-    r.boolCapsOn = boolCapsOn;
-    r.boolSounds = boolSounds;
-    r.boolNarration = boolNarration;
-    return r;
-}
-
-void HelperData::FromRecord(const gameDataSerialize& r) {
-    boolFirstTime = r.boolFirstTime;
-    intLevels = r.intLevels;
-    strLanguage = r.strLanguage;
-    boolHint = r.boolHint;
-    floatSpeed = r.floatSpeed;
-    intCategory = r.intCategory;
-    boolCapsOn = r.boolCapsOn;
-    boolSounds = r.boolSounds;
-    boolNarration = r.boolNarration;
 }

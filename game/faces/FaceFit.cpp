@@ -1,14 +1,11 @@
 #include "game/faces/FaceFit.h"
 
-#include "core/FaceRig.h"
 #include "core/HelperData.h"
+#include "faces/FaceRig.h"
 
 void FaceFit::OnCreated() {
     // Without a store the face stays where the scene put it, in the middle.
-    HelperData* store = HelperData::Require(*this);
-    if (!store) {
-        return;
+    if (const HelperData* store = HelperData::Fresh(*this)) {
+        FaceRig::Place(Object(), store->intLevels, m_side);
     }
-    store->Load();
-    FaceRig::Place(Object(), store->intLevels, m_side);
 }

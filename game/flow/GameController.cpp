@@ -1,5 +1,10 @@
 #include "game/flow/GameController.h"
 
+#include "game/stage/PopUp.h"
+
+#include "core/AudioController.h"
+#include "core/Bodies.h"
+#include "core/Events.h"
 #include "core/HelperData.h"
 
 #include "engine/draw/sprite.h"
@@ -16,17 +21,11 @@
 namespace {
 
 constexpr float kEffectVolume = 0.4F;
-constexpr int kSoundBlop = 0;
 constexpr int kSoundGumBlow = 1;
 constexpr int kSoundOoFast = 27;
 constexpr float kPuzzleAlpha = 0.5F;
 constexpr double kPuzzlePanelLingerSeconds = 2;
 constexpr double kDoneButtonDelaySeconds = 1.5;
-constexpr double kSizeAnimSeconds = 0.3;
-constexpr engine::Vec3 kGrownScale{1.05F, 1.05F, 1};
-constexpr engine::Vec3 kShrunkScale{0, 0, 1};
-constexpr engine::TweenDef kGrow{0.5F, 0, engine::Ease::OutBounce};
-constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};
 constexpr engine::TweenDef kFlight{0.5F, 0, engine::Ease::InCircular};
 constexpr engine::Vec3 kPunchAmount{0.3F, 0.1F, 0};
 constexpr engine::TweenDef kPunch{1.5F, 0, engine::Ease::OutExponential};
@@ -36,14 +35,14 @@ constexpr int kFaceSmile = 2;
 // The events this component listens to, in the order it subscribes them.
 using Listener = void (GameController::*)(const EventPayload&);
 constexpr std::array<std::pair<std::string_view, Listener>, 4> kSubscriptions{{
-    {"PuzzlePiceInPlace", &GameController::PuzzlePiceInPlace},
-    {"PropInPlace", &GameController::PropInPlace},
-    {"AnagramCompleted", &GameController::AnagramCompleted},
-    {"SetUpAnaGram", &GameController::SetUpAnaGram},
+    {Events::kPuzzlePiceInPlace, &GameController::PuzzlePiceInPlace},
+    {Events::kPropInPlace, &GameController::PropInPlace},
+    {Events::kAnagramCompleted, &GameController::AnagramCompleted},
+    {Events::kSetUpAnaGram, &GameController::SetUpAnaGram},
 }};
 
 void TriggerFace(int expression) {
-    EventManager::TriggerEvent("FaceAnimTrigger", EventPayload::IntMap{{0, expression}});
+    EventManager::TriggerEvent(Events::kFaceAnimTrigger, EventPayload::IntMap{{0, expression}});
 }
 
 } // namespace
@@ -61,16 +60,15 @@ void GameController::OnDeactivated() {
 }
 
 void GameController::OnStart() {
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         intNowPlanet = store->intLevels;
     }
-    if (intNowPlanet > kLastBody) {
+    if (intNowPlanet > Bodies::kCount) {
         // No picture for it: a hand-edited or foreign save file. Explore instead.
         engine::LogInfo("Incorrect intelligence level.");
         intNowPlanet = 0;
     }
-    if (intNowPlanet <= 0) {
+    if (!Bodies::IsBody(intNowPlanet)) {
         ShowExplorer();
     } else {
         ShowBody();
@@ -97,13 +95,13 @@ void GameController::ShowBody() {
     }
     SetActive(GOButtonDone, false);
     SetActive(GOFace, false);
-    fltEyeSize = intNowPlanet == kSaturn ? kSaturnEyeSize : kEyeSize;
+    fltEyeSize = intNowPlanet == Bodies::kSaturn ? kSaturnEyeSize : kEyeSize;
 }
 
 void GameController::ShowBodyPicture() {
     const std::vector<engine::Sprite> sprites =
-        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
-    const auto index = static_cast<std::size_t>(intNowPlanet - 1);
+        engine::LoadSpriteSheet(GetWorld().Resources(), Bodies::kSheet);
+    const std::size_t index = Bodies::Index(intNowPlanet);
     if (imgPlanet && index < sprites.size()) {
         imgPlanet->SetSprite(sprites[index]);
     }
@@ -115,7 +113,7 @@ void GameController::OnStep() {
         GetWorld().LoadScene("MainMenu");
     }
     if (input.KeyWentDown("a")) {
-        PlaySound(kSoundOoFast);
+        AudioController::PlayEffect(kSoundOoFast, kEffectVolume);
     }
     MovePupil();
 }
@@ -171,7 +169,7 @@ void GameController::BtnClickedDone() {
     if (CGPlanet) {
         CGPlanet->SetAlpha(1);
     }
-    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, intNowPlanet}});
+    EventManager::TriggerEvent(Events::kSetUpAnaGram, EventPayload::IntMap{{0, intNowPlanet}});
 }
 
 void GameController::SetUpAnaGram(const EventPayload& /*payload*/) {
@@ -203,33 +201,12 @@ void GameController::AnimateSize(bool boolMaximize, engine::Handle<engine::Scene
 
 engine::Sequence GameController::AnimateSizeAnim(bool boolMaximize,
                                                  engine::Handle<engine::SceneObject> target) {
-    if (boolMaximize) {
-        co_await engine::WaitSeconds(kSizeAnimSeconds);
-        if (!target) {
-            co_return;
-        }
-        // Done pressed while it was still growing in leaves that grow running after the shrink
-        // has hidden it, so it may be hidden at full size: it grows in from nothing all the same.
-        // A button already shown only bounces (the win's grow).
-        if (!target->ActiveSelf()) {
-            target->SetLocalScale(kShrunkScale);
-        }
-        target->SetActive(true);
-        GetWorld().Tweens().ScaleTo(*target, kGrownScale, kGrow);
-        PlaySound(kSoundBlop);
-    } else {
-        if (!target) {
-            co_return;
-        }
-        GetWorld().Tweens().ScaleTo(*target, kShrunkScale, kShrink);
-        co_await engine::WaitSeconds(kSizeAnimSeconds);
-        SetActive(target, false);
-    }
+    return boolMaximize ? game::PopUp(std::move(target)) : game::PopDown(std::move(target));
 }
 
 void GameController::MovePlanet(engine::SceneObject& target) {
     GetWorld().Tweens().MoveTo(target, Vect2PlanetSpot, kFlight);
-    PlaySound(kSoundGumBlow);
+    AudioController::PlayEffect(kSoundGumBlow, kEffectVolume);
 }
 
 void GameController::PunchObject(engine::SceneObject& target) {
@@ -253,10 +230,6 @@ void GameController::MovePupil() {
             (*pupil)->SetLocalPosition(offset);
         }
     }
-}
-
-void GameController::PlaySound(int number) {
-    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, kEffectVolume}});
 }
 
 void GameController::SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {

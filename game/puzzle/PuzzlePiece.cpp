@@ -1,6 +1,8 @@
 #include "game/puzzle/PuzzlePiece.h"
 
+#include "core/AudioController.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -31,8 +33,7 @@ void PuzzlePiece::OnPhysicsStep() {
 
 void PuzzlePiece::pointerDown() {
     boolPointerDown = true;
-    StopSequence(coroutinePiceAnimation);
-    coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+    RestartSequence(coroutinePiceAnimation, AnimateHoldPice());
 }
 
 void PuzzlePiece::pointerUp() {
@@ -45,7 +46,8 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
     }
     boolDisableProp = true;
     Object().SetLocalPosition(other.LocalPosition());
-    EventManager::TriggerEvent("PuzzlePiceInPlace", EventPayload::TextMap{{0, strPieceName}});
+    EventManager::TriggerEvent(Events::kPuzzlePiceInPlace,
+                               EventPayload::TextMap{{0, strPieceName}});
     if (particleSystem) {
         particleSystem->Play();
     }
@@ -54,8 +56,7 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
 }
 
 void PuzzlePiece::ShootingStar() {
-    EventManager::TriggerEvent("PlaySound",
-                               EventPayload::AnyMap{{0, kSoundSparkle}, {1, kSparkleVolume}});
+    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
 }
 
 engine::Sequence PuzzlePiece::StopParticleSystem() {
@@ -73,7 +74,6 @@ engine::Sequence PuzzlePiece::AnimateHoldPice() {
     }
     co_await engine::WaitSeconds(kHoldAnimationSeconds);
     if (boolAnimate) {
-        StopSequence(coroutinePiceAnimation);
-        coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+        RestartSequence(coroutinePiceAnimation, AnimateHoldPice());
     }
 }
