@@ -126,7 +126,7 @@ build_libraries() {
     local line src dev recipe version dsc
     for line in "${web_libraries[@]}"; do
         read -r src dev recipe _ <<<"$line"
-        dsc=$(ls "$sources/${src}_"*.dsc 2>/dev/null | head -n 1)
+        dsc=$(ls "$sources/${src}_"*.dsc 2>/dev/null | head -n 1 || true)
         [ -n "$dsc" ] && ls "$sources/${src}_"*.orig.* >/dev/null 2>&1 || continue
         version=$(sed -n 's/^Version: //p' "$dsc")
         echo "web: building $src $version"
