@@ -109,13 +109,16 @@ def run(case, game, entry, work):
             expect_shape(env, window, trace, WINDOW)
             x(env, "xdotool", "key", "F11")
             expect_shape(env, window, trace, SCREEN, (0, 0))
+        # Asked to end as a desktop session asks, the game leaves cleanly (in the sanitizer
+        # build, with no report).
+        game_run.send_signal(signal.SIGTERM)
+        code = game_run.wait(timeout=30)
+        if code != 0:
+            raise Failed(f"the game ended with {code}:\n{trace.read_text()[-3000:]}")
     finally:
         if game_run.poll() is None:
-            game_run.send_signal(signal.SIGTERM)
-            try:
-                game_run.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                game_run.kill()
+            game_run.kill()
+            game_run.wait()
         server.terminate()
         server.wait()
 
