@@ -9,6 +9,7 @@ CASE: fullscreen-start (with --fullscreen, F11 twice) or windowed-start (F11 onc
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -125,6 +126,10 @@ def run(case, game, entry, work):
 
 def main():
     case, game, entry, work = sys.argv[1:5]
+    missing = [tool for tool in ("Xvfb", "xdotool", "xwininfo", "xprop") if not shutil.which(tool)]
+    if missing:
+        sys.exit(f"{case}: needs {' '.join(missing)} (xvfb, xdotool, x11-utils in "
+                 "scripts/packages.txt)")
     work = Path(work)
     work.mkdir(parents=True, exist_ok=True)
     try:
