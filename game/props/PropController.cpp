@@ -190,7 +190,7 @@ engine::Sequence PropController::StopParticleSystem() {
 }
 
 void PropController::ShootingStar() {
-    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
+    AudioController::PlayEffect(AudioController::kSoundSparkle, kSparkleVolume);
 }
 
 void PropController::SetHoldAnimation(int value) {

@@ -29,7 +29,6 @@ public:
     static constexpr int kHoldAnimationsEnd = 5; ///< exclusive
     static constexpr double kPushSeconds = 5;
     static constexpr double kSparkleSeconds = 0.9;
-    static constexpr int kSoundSparkle = 32;
     static constexpr float kSparkleVolume = 0.3F;
     /// The item image's colour before the prop has drawn its item, and after.
     static constexpr engine::Color kUnshown{1, 1, 1, 0};

@@ -56,7 +56,7 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
 }
 
 void PuzzlePiece::ShootingStar() {
-    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
+    AudioController::PlayEffect(AudioController::kSoundSparkle, kSparkleVolume);
 }
 
 engine::Sequence PuzzlePiece::StopParticleSystem() {

@@ -16,7 +16,6 @@ constexpr engine::Vec3 kGrownScale{1.05F, 1.05F, 1};
 constexpr engine::Vec3 kShrunkScale{0, 0, 1};
 constexpr engine::TweenDef kGrow{0.5F, 0, engine::Ease::OutBounce};
 constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};
-constexpr int kSoundBlop = 0;
 constexpr float kBlopVolume = 0.4F;
 
 } // namespace
@@ -33,7 +32,7 @@ engine::Sequence PopUp(engine::Handle<engine::SceneObject> target) {
     }
     target->SetActive(true);
     target->GetWorld().Tweens().ScaleTo(*target, kGrownScale, kGrow);
-    AudioController::PlayEffect(kSoundBlop, kBlopVolume);
+    AudioController::PlayEffect(AudioController::kSoundBlop, kBlopVolume);
 }
 
 engine::Sequence PopDown(engine::Handle<engine::SceneObject> target) {
