@@ -2,8 +2,8 @@
 
 #include "engine/draw/dirty_area.h"
 #include "engine/draw/draw_command.h"
+#include "engine/draw/draw_order.h"
 #include "engine/draw/drawable.h"
-#include "engine/draw/fade_group.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
 #include "engine/scene/free_memory.h"
@@ -120,7 +120,6 @@ struct Renderer::Impl : DrawContext {
     SDL_Texture* PrescaledCopy(const DrawCommand& command, const Placement& placed);
     void DropUnusedPrescaled();
     Rect VisibleArea() const override { return view.VisibleArea(); }
-    void DrawObject(const SceneObject& object, float alpha);
     void Record(World& world);
     void ReplayAll();
     void DrawAll(World& world);
@@ -265,42 +264,10 @@ SDL_Texture* Renderer::Impl::White() {
     return white.get();
 }
 
-void Renderer::Impl::DrawObject(const SceneObject& object, float alpha) {
-    if (!object.ActiveSelf() || object.IsDestroyPending()) {
-        return;
-    }
-    for (const auto& component : object.Components()) {
-        if (const auto* fade = dynamic_cast<const FadeGroup*>(component.get())) {
-            alpha *= fade->Alpha();
-        }
-    }
-    if (alpha <= 0) {
-        return;
-    }
-    std::vector<Drawable*> above;
-    for (const auto& component : object.Components()) {
-        if (auto* drawable = dynamic_cast<Drawable*>(component.get());
-            drawable && drawable->IsActive()) {
-            if (drawable->DrawnAboveChildren()) {
-                above.push_back(drawable);
-            } else {
-                drawable->Draw(*this, alpha);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        DrawObject(*object.Child(i), alpha);
-    }
-    for (Drawable* drawable : above) {
-        drawable->Draw(*this, alpha);
-    }
-}
-
 void Renderer::Impl::Record(World& world) {
     recording.clear();
-    for (SceneObject* root : world.Roots()) {
-        DrawObject(*root, 1.0f);
-    }
+    VisitInDrawOrder(world,
+                     [this](Drawable& drawable, float alpha) { drawable.Draw(*this, alpha); });
 }
 
 void Renderer::Impl::ReplayAll() {

@@ -23,7 +23,6 @@ constexpr float kPuzzleAlpha = 0.5F;
 constexpr double kPuzzlePanelLingerSeconds = 2;
 constexpr double kDoneButtonDelaySeconds = 1.5;
 constexpr double kSizeAnimSeconds = 0.3;
-constexpr engine::Vec3 kGrownScale{1.05F, 1.05F, 1};
 constexpr engine::Vec3 kShrunkScale{0, 0, 1};
 constexpr engine::TweenDef kGrow{0.5F, 0, engine::Ease::OutBounce};
 constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 
+#include "engine/draw/draw_on_top.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 
@@ -29,14 +30,17 @@ void PuzzlePiece::OnPhysicsStep() {
     }
 }
 
+// Held, a piece is drawn over the slots, the other pieces and the buttons.
 void PuzzlePiece::pointerDown() {
     boolPointerDown = true;
+    engine::SetDrawnOnTop(Object(), !boolDisableProp);
     StopSequence(coroutinePiceAnimation);
     coroutinePiceAnimation = StartSequence(AnimateHoldPice());
 }
 
 void PuzzlePiece::pointerUp() {
     boolPointerDown = false;
+    engine::SetDrawnOnTop(Object(), false);
 }
 
 void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
@@ -44,6 +48,7 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
         return;
     }
     boolDisableProp = true;
+    engine::SetDrawnOnTop(Object(), false);
     Object().SetLocalPosition(other.LocalPosition());
     EventManager::TriggerEvent("PuzzlePiceInPlace", EventPayload::TextMap{{0, strPieceName}});
     if (particleSystem) {

@@ -132,10 +132,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 // Tiles and slots are for small fingers too, and at rest no tile touches a slot, the body at its
 // anagram spot or the grown Done button.
 TEST_F(AnagramTest, TilesAndSlotsSuitSmallHandsAndKeepClearOfEachOther) {
-    ReachAnagram(9, {.narration = false}); // "neptune": seven pairs
-    Stage().Letters[7]->Object().SetActive(true);
-    Stage().Slots[7]->Object().SetActive(true);
-    driver.Frames(1);
+    ReachAnagram(2, {.language = "italian", .narration = false}); // "mercurio": all eight pairs
     std::vector<std::pair<std::string, engine::Rect>> pieces;
     for (std::size_t i = 0; i < 8; ++i) {
         pieces.emplace_back("Letter" + std::to_string(i), TapRect(Tile(i).Object()));
