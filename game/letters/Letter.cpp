@@ -4,6 +4,7 @@
 #include "game/letters/LetterSlot.h"
 
 #include "core/EventManager.h"
+#include "core/Events.h"
 
 #include "engine/draw/draw_on_top.h"
 #include "engine/scene/log.h"
@@ -109,7 +110,7 @@ void Letter::OnTriggerBegin(engine::SceneObject& other) {
     AttachKeepingOwnSize(&other);
     engine::SetDrawnOnTop(Object(), false);
     punchAnimation();
-    EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, slot->IDSlot}});
+    EventManager::TriggerEvent(Events::kLetterSaved, EventPayload::IntMap{{0, slot->IDSlot}});
     engine::LogInfo("Letter Trigger");
 }
 

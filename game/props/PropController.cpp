@@ -1,6 +1,8 @@
 #include "game/props/PropController.h"
 
+#include "core/AudioController.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 
 #include "engine/draw/draw_on_top.h"
 #include "engine/draw/sprite.h"
@@ -186,7 +188,7 @@ void PropController::PropToPlanet() {
     }
     Settle();
     Sparkle();
-    EventManager::TriggerEvent("PropInPlace", EventPayload::TextMap{{0, Object().Name()}});
+    EventManager::TriggerEvent(Events::kPropInPlace, EventPayload::TextMap{{0, Object().Name()}});
     ShootingStar();
 }
 
@@ -205,8 +207,7 @@ engine::Sequence PropController::StopParticleSystem() {
 }
 
 void PropController::ShootingStar() {
-    EventManager::TriggerEvent("PlaySound",
-                               EventPayload::AnyMap{{0, kSoundSparkle}, {1, kSparkleVolume}});
+    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
 }
 
 // Held, the prop is drawn over the body, the face and the other props; let go, it goes back
