@@ -1,5 +1,6 @@
 #include "core/HelperData.h"
 
+#include "core/Constants.h"
 #include "core/SaveFile.h"
 
 #include "engine/scene/log.h"
@@ -23,6 +24,73 @@ namespace {
 struct UnsavedSettings {
     std::optional<gameDataSerialize> record;
 };
+
+// How many characters of a stored text a log line shows.
+constexpr std::size_t kShownTextLength = 32;
+
+// A stored text as a log line shows it: printable ASCII as it is, every other byte as \xNN,
+// and no more than kShownTextLength characters of it.
+std::string Shown(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::string(kNullText);
+    }
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text->size() && i < kShownTextLength; ++i) {
+        const auto byte = static_cast<unsigned char>((*text)[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            shown += static_cast<char>(byte);
+        } else {
+            constexpr std::string_view kHex = "0123456789abcdef";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+        }
+    }
+    shown += "\"";
+    if (text->size() > kShownTextLength) {
+        shown += " (" + std::to_string(text->size()) + " bytes)";
+    }
+    return shown;
+}
+
+// Whether this run has said that it cannot save for want of a data folder: once is enough.
+struct NoDataFolderSaid {
+    bool said = false;
+};
+
+// The lines a run has said about values out of range, by field, so a value is reported once
+// and not at every load.
+struct ReportedValues {
+    std::string intLevels;
+    std::string strLanguage;
+};
+
+// Says line unless it was the last said about its field; with nowhere to note it, says nothing.
+void ReportOnce(std::string* said, std::string line) {
+    if (said && *said != line) {
+        engine::LogInfo(line);
+        *said = std::move(line);
+    }
+}
+
+// The file may hold anything, but the game only ever stores a body number and a language key:
+// a value outside them is read as that field's first-run value, with one line naming the
+// field. The file keeps what it holds until the next save.
+gameDataSerialize InRange(gameDataSerialize record, ReportedValues* reported) {
+    const gameDataSerialize firstRun = gameDataSerialize::FirstRunDefaults();
+    if (record.intLevels < 0 || record.intLevels > Constants::kBodyCount) {
+        ReportOnce(reported ? &reported->intLevels : nullptr,
+                   "The saved intLevels " + std::to_string(record.intLevels) +
+                       " is no body (0 to " + std::to_string(Constants::kBodyCount) +
+                       "); reading it as " + std::to_string(firstRun.intLevels));
+        record.intLevels = firstRun.intLevels;
+    }
+    if (!record.strLanguage || Constants::FindLanguage(*record.strLanguage) == nullptr) {
+        ReportOnce(reported ? &reported->strLanguage : nullptr,
+                   "The saved strLanguage " + Shown(record.strLanguage) +
+                       " is no language; reading it as " + firstRun.strLanguage.value_or(""));
+        record.strLanguage = firstRun.strLanguage;
+    }
+    return record;
+}
 
 } // namespace
 
@@ -72,7 +140,12 @@ std::optional<gameDataSerialize> HelperData::SavedRecord(const std::filesystem::
     if (dataFolder.empty()) {
         return std::nullopt;
     }
-    return SaveFile::Load(SavePathIn(dataFolder)).record;
+    // The store's own load, in the same run, says what was out of range.
+    const LoadResult loaded = SaveFile::Load(SavePathIn(dataFolder));
+    if (!loaded.record) {
+        return std::nullopt;
+    }
+    return InRange(*loaded.record, nullptr);
 }
 
 void HelperData::Load() {
@@ -80,13 +153,12 @@ void HelperData::Load() {
         return; // the file is older than the fields; the failed write was logged
     }
     if (GetWorld().DataFolder().empty()) {
-        engine::LogError("Cannot load the settings: the app has no private data folder");
-        return;
+        return; // said once at start: this run plays without saving
     }
     const LoadResult loaded = SaveFile::Load(SavePath());
     switch (loaded.status) {
     case LoadStatus::Loaded:
-        FromRecord(*loaded.record);
+        FromRecord(InRange(*loaded.record, &GetWorld().GetServices().Keep<ReportedValues>()));
         break;
     case LoadStatus::Missing:
         break;
@@ -121,7 +193,11 @@ void HelperData::RemoveLeftoverTemporaries(const std::filesystem::path& dataFold
 void HelperData::Save() {
     m_unsaved = true;
     if (GetWorld().DataFolder().empty()) {
-        engine::LogError("Cannot save the settings: the app has no private data folder");
+        if (bool& said = GetWorld().GetServices().Keep<NoDataFolderSaid>().said; !said) {
+            engine::LogError("Cannot save the settings: the app has no private data folder; "
+                             "this run plays without saving");
+            said = true;
+        }
         return;
     }
     if (const auto error = SaveFile::Save(SavePath(), ToRecord())) {

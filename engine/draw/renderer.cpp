@@ -4,6 +4,7 @@
 #include "engine/draw/draw_command.h"
 #include "engine/draw/draw_order.h"
 #include "engine/draw/drawable.h"
+#include "engine/draw/frame_diff.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
 #include "engine/scene/free_memory.h"
@@ -27,11 +28,17 @@ struct Upload {
 };
 
 // A first quad covering at least this fraction of the output is kept drawn in a layer.
-constexpr long long kLayerShare = 2;
-// A frame that changed over more than 1 / kPartialShare of the output is redrawn whole.
-constexpr long long kPartialShare = 2;
-// Opaque quads smaller than 1 / kCoverShare of the output are not looked at as hiding changes.
-constexpr long long kCoverShare = 100;
+constexpr double kLayerFraction = 0.5;
+// A frame that changed over more than this fraction of the output is redrawn whole.
+constexpr double kPartialFraction = 0.5;
+
+// Whether part covers at least (or, strictly, more than) fraction of whole.
+bool AtLeast(long long part, double fraction, long long whole) {
+    return static_cast<double>(part) >= fraction * static_cast<double>(whole);
+}
+bool MoreThan(long long part, double fraction, long long whole) {
+    return static_cast<double>(part) > fraction * static_cast<double>(whole);
+}
 
 // The output's first quad (the background) drawn once over black at output resolution, so
 // partial redraws copy it 1:1, which clips exactly, instead of scaling it again.
@@ -131,7 +138,6 @@ struct Renderer::Impl : DrawContext {
     void CopyLayer(const SDL_Rect* clip);
     void RedrawWhole();
     bool RedrawChanges();
-    void AddChanges(DirtyArea& area) const;
     void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
     void ReturnCopiesLetGo();
     void DropStaleUploads();
@@ -329,7 +335,7 @@ bool Renderer::Impl::WantsLayer(const std::vector<DrawCommand>& frame) const {
     }
     const PixelBox output = OutputBox();
     const PixelBox covered = Place(frame.front(), view).bounds.Intersection(output);
-    return covered.Area() * kLayerShare >= output.Area();
+    return AtLeast(covered.Area(), kLayerFraction, output.Area());
 }
 
 // Draws the recording's first quad into the layer unless the layer already holds it.
@@ -385,8 +391,7 @@ bool Renderer::Impl::RedrawChanges() {
         return false;
     }
     const PixelBox output = OutputBox();
-    DirtyArea area(output);
-    AddChanges(area);
+    DirtyArea area = FrameChanges(shown, recording, view);
     const std::size_t first = layered ? 1 : 0;
     std::vector<Placement> placed;
     placed.reserve(recording.size());
@@ -402,7 +407,7 @@ bool Renderer::Impl::RedrawChanges() {
         }
     }
     area.Enclose(uncut);
-    if (area.Area() * kPartialShare > output.Area()) {
+    if (MoreThan(area.Area(), kPartialFraction, output.Area())) {
         return false;
     }
     for (const PixelBox& box : area.Boxes()) {
@@ -412,58 +417,6 @@ bool Renderer::Impl::RedrawChanges() {
     ++counts.partial;
     counts.pixels += area.Area();
     return true;
-}
-
-// The bounds of every quad that appeared, went or changed, where it was and where it is. Quads
-// the two frames share at their start and end are matched in order; between those, lists of
-// the same length are matched index by index, and otherwise every quad there counts. A change
-// wholly beneath an opaque quad that both frames draw later (a panel's board) is not seen.
-void Renderer::Impl::AddChanges(DirtyArea& area) const {
-    const std::size_t common = std::min(shown.size(), recording.size());
-    std::size_t head = 0;
-    while (head < common && shown[head] == recording[head]) {
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (tail < common - head &&
-           shown[shown.size() - 1 - tail] == recording[recording.size() - 1 - tail]) {
-        ++tail;
-    }
-    const long long output = OutputBox().Area();
-    std::vector<PixelBox> covers;
-    auto coverWith = [&](const DrawCommand& command) {
-        const PixelBox cover = Place(command, view).covers;
-        if (cover.Area() * kCoverShare >= output) {
-            covers.push_back(cover);
-        }
-    };
-    auto add = [&](const DrawCommand& command) {
-        const PixelBox bounds = Place(command, view).bounds;
-        if (std::none_of(covers.begin(), covers.end(),
-                         [&](const PixelBox& cover) { return cover.Contains(bounds); })) {
-            area.Add(bounds);
-        }
-    };
-    for (std::size_t k = 0; k < tail; ++k) {
-        coverWith(recording[recording.size() - 1 - k]);
-    }
-    if (shown.size() == recording.size()) {
-        for (std::size_t i = shown.size() - tail; i-- > head;) {
-            if (shown[i] == recording[i]) {
-                coverWith(recording[i]);
-            } else {
-                add(shown[i]);
-                add(recording[i]);
-            }
-        }
-        return;
-    }
-    for (std::size_t i = head; i < shown.size() - tail; ++i) {
-        add(shown[i]);
-    }
-    for (std::size_t i = head; i < recording.size() - tail; ++i) {
-        add(recording[i]);
-    }
 }
 
 // Clears the box and draws into it, clipped, the layer and every quad that reaches it.

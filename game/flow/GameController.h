@@ -32,8 +32,6 @@ public:
     static constexpr int kPropsPerStage = 7;
     /// Pieces of the puzzle.
     static constexpr int kPuzzlePieces = 4;
-    /// The scale the Done button grows to when shown.
-    static constexpr engine::Vec3 kGrownScale{1.05F, 1.05F, 1};
 
     // Set in the scene.
     engine::Handle<engine::SceneObject> GOAnagramPanel;    ///< anagram stage

@@ -6,6 +6,7 @@
 #include "game/flow/GameController.h"
 #include "game/props/PropsScene.h"
 #include "game/puzzle/PuzzleScene.h"
+#include "game/stage/PopUp.h"
 
 #include "core/Canvas.h"
 #include "core/SceneServices.h"
@@ -38,8 +39,7 @@ constexpr engine::Vec2 kHomeSize{160, 160};
 // A finger's width of clear space between the Done button at its largest and the tile nearest
 // it, so dragging that tile never ends the visit.
 constexpr float kFingerWidth = 120;
-constexpr float kTileRowRight =
-    kDoneButton.x - kDoneSize.x * GameController::kGrownScale.x / 2 - kFingerWidth;
+constexpr float kTileRowRight = kDoneButton.x - kDoneSize.x * kPopUpScale.x / 2 - kFingerWidth;
 
 struct Scene {
     engine::World& world;
@@ -97,22 +97,14 @@ void AddButtons(Scene& s) {
     done.SetLocalPosition(kDoneButton);
     done.SetLocalScale({0, 0, 1}); // it grows into view when the flow shows it
     AddImage(done, s.world, "UI/button_done", kDoneSize, true);
-    done.AddComponent<engine::Button>([c = engine::Handle<GameController>(&s.controller)] {
-        if (c) {
-            c->BtnClickedDone();
-        }
-    });
+    done.AddComponent<engine::Button>(Call(s.controller, &GameController::BtnClickedDone));
     done.SetActive(false);
     s.controller.GOButtonDone = &done;
 
     engine::SceneObject& home = s.world.CreateObject("BtnHome");
     home.SetLocalPosition(kHomeButton);
     AddImage(home, s.world, "UI/button_home", kHomeSize, true);
-    home.AddComponent<engine::Button>([c = engine::Handle<GameController>(&s.controller)] {
-        if (c) {
-            c->btnHome();
-        }
-    });
+    home.AddComponent<engine::Button>(Call(s.controller, &GameController::btnHome));
 }
 
 } // namespace

@@ -36,8 +36,7 @@ void PuzzlePiece::OnPhysicsStep() {
 void PuzzlePiece::pointerDown() {
     boolPointerDown = true;
     engine::SetDrawnOnTop(Object(), !boolDisableProp);
-    StopSequence(coroutinePiceAnimation);
-    coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+    RestartSequence(coroutinePiceAnimation, AnimateHoldPice());
 }
 
 void PuzzlePiece::pointerUp() {
@@ -80,7 +79,6 @@ engine::Sequence PuzzlePiece::AnimateHoldPice() {
     }
     co_await engine::WaitSeconds(kHoldAnimationSeconds);
     if (boolAnimate) {
-        StopSequence(coroutinePiceAnimation);
-        coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+        RestartSequence(coroutinePiceAnimation, AnimateHoldPice());
     }
 }

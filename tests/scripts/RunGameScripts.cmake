@@ -242,6 +242,59 @@ elseif(CASE STREQUAL "mercury")
             message(FATAL_ERROR "mercury_visit.txt: ${count} '${text}' lines, expected ${wanted}")
         endif()
     endforeach()
+elseif(CASE STREQUAL "shared-folder")
+    # Two headless runs started together on one folder, each flipping its own setting an odd
+    # number of times: they take turns on the folder, so both end flipped.
+    execute_process(COMMAND "${SAVE_TOOL}" write "${data}/datafiles.dat" boolFirstTime=true
+                            intCategory=2 RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(FATAL_ERROR "the save tool could not write the first save")
+    endif()
+    foreach(toggle BtnHints BtnSounds)
+        set(lines "frames 2\ntap BtnSettings\nwait 0.5\n")
+        foreach(round RANGE 1 41)
+            string(APPEND lines "tap ${toggle}\nwait 0.05\n")
+        endforeach()
+        file(WRITE "${WORK}/${toggle}.txt" "${lines}")
+    endforeach()
+    execute_process(
+        COMMAND "${GAME}" --headless --data-dir "${data}" --script "${WORK}/BtnHints.txt"
+        COMMAND "${GAME}" --headless --data-dir "${data}" --script "${WORK}/BtnSounds.txt"
+        RESULTS_VARIABLE codes ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT codes STREQUAL "0;0")
+        message(FATAL_ERROR "exit codes ${codes}, expected 0;0\n${err}")
+    endif()
+    execute_process(COMMAND "${SAVE_TOOL}" show "${data}/datafiles.dat" OUTPUT_VARIABLE saved)
+    if(NOT saved MATCHES "boolHint=false" OR NOT saved MATCHES "boolSounds=false")
+        message(FATAL_ERROR "a run lost the other's changes:\n${saved}")
+    endif()
+elseif(CASE STREQUAL "no-data-folder")
+    # XDG_DATA_HOME naming a file: the data folder cannot be made. The game says so once at
+    # start, the lock and the save once each, and plays on without saving: every toggle and a
+    # visit still work.
+    file(WRITE "${WORK}/plain-file" "not a folder")
+    file(WRITE "${WORK}/toggles.txt"
+         "wait 1\ntap BtnCloseFirstInfo\nwait 0.5\ntap BtnSettings\nwait 0.5\ntap BtnHints\n"
+         "wait 0.2\ntap BtnSounds\nwait 0.2\ntap BtnHints\nwait 0.2\ntap BtnSettingsExit\n"
+         "wait 0.5\ntap Mercury\nwait 1\nkey back\nwait 1\nexpect scene MainMenu\n")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${WORK}/plain-file" "${GAME}" --headless
+                --trace --script "${WORK}/toggles.txt"
+        RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT code STREQUAL "0")
+        message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
+    endif()
+    foreach(line "Cannot create the data folder ${WORK}/plain-file/little-orbit"
+                 "No data folder to lock" "Cannot save the settings")
+        string(FIND "${err}" "${line}" first)
+        string(FIND "${err}" "${line}" last REVERSE)
+        if(first EQUAL -1 OR NOT first EQUAL last)
+            message(FATAL_ERROR "'${line}' should come exactly once\n${err}")
+        endif()
+    endforeach()
+    if(err MATCHES "Cannot load the settings|Sanitizer|runtime error")
+        message(FATAL_ERROR "unexpected lines\n${err}")
+    endif()
 else()
     message(FATAL_ERROR "unknown case ${CASE}")
 endif()
