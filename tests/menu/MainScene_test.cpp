@@ -33,12 +33,7 @@ protected:
     TitleBodies() : MenuTest(Content::Cooked) {}
 
     void Open(const char* language = "english", bool capitals = true) {
-        gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
-        record.intCategory = 2;
-        record.strLanguage = language;
-        record.boolCapsOn = capitals;
-        data.Write(record);
-        driver->Start("Main");
+        StartTitleScene(language, capitals);
     }
     engine::SceneObject& Body(std::size_t i) const {
         return driver->Object(std::string("Main/") + kBodies[i]);
