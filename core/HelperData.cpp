@@ -25,6 +25,12 @@ struct UnsavedSettings {
     std::optional<gameDataSerialize> record;
 };
 
+// The fault the world's stores last reported about the file: every reader loads right before it
+// reads, so the same fault would otherwise be a line several times a second.
+struct ReportedLoadFault {
+    std::string line;
+};
+
 // How many characters of a stored text a log line shows.
 constexpr std::size_t kShownTextLength = 32;
 
@@ -156,16 +162,25 @@ void HelperData::Load() {
         return; // said once at start: this run plays without saving
     }
     const LoadResult loaded = SaveFile::Load(SavePath());
+    std::string& reported = GetWorld().GetServices().Keep<ReportedLoadFault>().line;
+    if (loaded.status != LoadStatus::Unreadable) {
+        reported.clear();
+    }
     switch (loaded.status) {
     case LoadStatus::Loaded:
         FromRecord(InRange(*loaded.record, &GetWorld().GetServices().Keep<ReportedValues>()));
         break;
     case LoadStatus::Missing:
         break;
-    case LoadStatus::Unreadable:
-        engine::LogError("Cannot read the settings, keeping the file and the current settings: " +
-                         loaded.error);
+    case LoadStatus::Unreadable: {
+        std::string line =
+            "Cannot read the settings, keeping the file and the current settings: " + loaded.error;
+        if (line != reported) {
+            engine::LogError(line);
+            reported = std::move(line);
+        }
         break;
+    }
     case LoadStatus::Damaged:
         MoveDamagedFileAside(loaded.error);
         break;

@@ -59,8 +59,9 @@ public:
     /// never stores is read as its first-run value, with one info line naming the field (once a
     /// run). A missing file, or no data folder at all, changes nothing. A
     /// file that cannot be read changes nothing either, stays where it is (Save leaves it
-    /// alone) and logs one error line; a damaged one is moved aside to "datafiles.dat.bad"
-    /// (replacing an older one), changes nothing and logs one error line.
+    /// alone) and logs one error line, once while the same fault lasts; a damaged one is moved
+    /// aside to "datafiles.dat.bad" (replacing an older one), changes nothing and logs one error
+    /// line.
     void Load();
     /// Writes every field to the save file; a failed write logs one error line and leaves the
     /// old file as it was. After a failed write the fields are newer than the file: Load keeps

@@ -67,7 +67,8 @@ struct GameDefinition {
 /// Runs the game with parsed options; returns the process exit code.
 int RunGame(const RunOptions& options, const GameDefinition& game);
 
-/// Parses argv and runs the game. Bad input prints the reason and the usage, and returns 2.
+/// Parses argv and runs the game. Bad input prints the reason and where the options are listed, and
+/// returns 2.
 int RunMain(int argc, char** argv, const GameDefinition& game);
 
 } // namespace engine

@@ -256,6 +256,25 @@ TEST_P(StoreUnreadableFile, IsKeptThroughLoadAndSaveWithAnErrorEach) {
 INSTANTIATE_TEST_SUITE_P(Cases, StoreUnreadableFile, ::testing::ValuesIn(UnreadableFiles()),
                          [](const auto& info) { return info.param.label; });
 
+// Every reader loads right before it reads: a fault that lasts is one line, through loads and
+// scenes, until the file reads again and the fault comes back.
+TEST_F(SettingsStore, AnUnreadableFileIsOneLineWhileTheFaultLasts) {
+    std::filesystem::create_directory(SaveFilePath());
+    for (int scene = 0; scene < 2; ++scene) {
+        HelperData& store = LoadStoreScene();
+        for (int load = 0; load < 4; ++load) {
+            store.Load();
+        }
+    }
+    EXPECT_EQ(log.CountContaining("Cannot read the settings"), 1);
+    std::filesystem::remove(SaveFilePath());
+    HelperData::data->Load();
+    std::filesystem::create_directory(SaveFilePath());
+    HelperData::data->Load();
+    HelperData::data->Load();
+    EXPECT_EQ(log.CountContaining("Cannot read the settings"), 2) << "once more after it read";
+}
+
 TEST_F(SettingsStore, LeftoverTemporariesAreRemovedWithALineEach) {
     HelperData& store = LoadStoreScene();
     store.FromRecord(SampleRecord());
