@@ -34,15 +34,20 @@ private:
         if (!object.ActiveSelf() || object.IsDestroyPending()) {
             return;
         }
-        if (!raisedRoot && RaisedAt(object) != 0) {
+        float own = 1;
+        bool raised = false;
+        for (const auto& component : object.Components()) {
+            if (const auto* fade = dynamic_cast<const FadeGroup*>(component.get())) {
+                own *= fade->Alpha();
+            } else if (const auto* top = dynamic_cast<const DrawOnTop*>(component.get())) {
+                raised = top->IsRaised();
+            }
+        }
+        if (raised && !raisedRoot) {
             m_raised.emplace_back(&object, alpha);
             return;
         }
-        for (const auto& component : object.Components()) {
-            if (const auto* fade = dynamic_cast<const FadeGroup*>(component.get())) {
-                alpha *= fade->Alpha();
-            }
-        }
+        alpha *= own;
         if (alpha <= 0) {
             return;
         }
