@@ -3,8 +3,8 @@
 #include "engine/draw/background_layer.h"
 #include "engine/draw/dirty_area.h"
 #include "engine/draw/draw_command.h"
+#include "engine/draw/draw_order.h"
 #include "engine/draw/drawable.h"
-#include "engine/draw/fade_group.h"
 #include "engine/draw/frame_diff.h"
 #include "engine/draw/prescale_cache.h"
 #include "engine/draw/screenshot.h"
@@ -74,7 +74,6 @@ struct Renderer::Impl : DrawContext {
         return prescaled.CopyOf(renderer.get(), uploads, command, placed);
     }
     Rect VisibleArea() const override { return view.VisibleArea(); }
-    void DrawObject(const SceneObject& object, float alpha);
     void Record(World& world);
     void ReplayAll();
     void DrawAll(World& world);
@@ -136,42 +135,10 @@ bool Renderer::Impl::Prescales(const DrawCommand& command, const Placement& plac
            !placed.filled && !placed.mirrored && placed.angle == 0.0;
 }
 
-void Renderer::Impl::DrawObject(const SceneObject& object, float alpha) {
-    if (!object.ActiveSelf() || object.IsDestroyPending()) {
-        return;
-    }
-    for (const auto& component : object.Components()) {
-        if (const auto* fade = dynamic_cast<const FadeGroup*>(component.get())) {
-            alpha *= fade->Alpha();
-        }
-    }
-    if (alpha <= 0) {
-        return;
-    }
-    std::vector<Drawable*> above;
-    for (const auto& component : object.Components()) {
-        if (auto* drawable = dynamic_cast<Drawable*>(component.get());
-            drawable && drawable->IsActive()) {
-            if (drawable->DrawnAboveChildren()) {
-                above.push_back(drawable);
-            } else {
-                drawable->Draw(*this, alpha);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        DrawObject(*object.Child(i), alpha);
-    }
-    for (Drawable* drawable : above) {
-        drawable->Draw(*this, alpha);
-    }
-}
-
 void Renderer::Impl::Record(World& world) {
     recording.clear();
-    for (SceneObject* root : world.Roots()) {
-        DrawObject(*root, 1.0f);
-    }
+    VisitInDrawOrder(world,
+                     [this](Drawable& drawable, float alpha) { drawable.Draw(*this, alpha); });
 }
 
 void Renderer::Impl::ReplayAll() {
