@@ -113,9 +113,10 @@ Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
 // SDL works out the CPU's features and picks its blitters the first time a surface is made or
 // converted, in unlocked statics: two threads doing that first at once can leave SDL believing
 // the CPU has no SSE at all, for the rest of the run (then every audio conversion fails and
-// blits lose their fast paths). So the main thread makes the first surface and the first
-// conversion, the one the decoders make, before any decoder starts; SDL_image's decoders are
-// set up here too.
+// blits lose their fast paths). Pictures decode with libpng alone, but the first scene may be
+// built beside the window, and its text labels make and convert surfaces: so the main thread
+// makes the first surface and the first conversion before any other thread can; SDL_image
+// (screenshots) is set up here too.
 bool PrepareSdlForDecoders() {
     IMG_Init(IMG_INIT_PNG);
     const sdl::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 24, SDL_PIXELFORMAT_RGB24));

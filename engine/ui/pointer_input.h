@@ -7,10 +7,10 @@
 // Hit-testing. An object takes the pointer when it is live and has an enabled Image whose
 // raycast flag is on, a HitArea, or a Button (the button's rectangle is that of a drawable on
 // its object), and no FadeGroup at or above it has blocks-input off. The hit is the front-most
-// such object whose rectangle holds the point, front-most meaning drawn last. Its events go to
-// the target: the hit object or the nearest object above it that has a component which is not
-// PointerPassive (a button, a game component), so a picture inside a piece sends the press to
-// the piece.
+// such object whose rectangle holds the point, front-most meaning drawn last (raised objects,
+// draw_on_top.h, last of all). Its events go to the target: the hit object or the nearest
+// object above it that has a component which is not PointerPassive (a button, a game
+// component), so a picture inside a piece sends the press to the piece.
 //
 // Events. Down goes to the target's components (OnPointerDown). Up goes to the target of the
 // down, wherever the pointer is (OnPointerUp); then OnClick when the pointer is still over the

@@ -38,11 +38,15 @@ const RefusedStart kRefused[] = {
      "(named by --content, Fonts/Latin.ttf missing)"},
     {"ScreenshotInAMissingFolder",
      [](RunOptions& o, GameDefinition&, const TempFolder& t) {
+         o.frames = 2; // a start that is not refused ends, and fails the test
          o.screenshot = t.Path() / "none" / "shot.png";
      },
      "--screenshot "},
     {"ScreenshotOntoAFolder",
-     [](RunOptions& o, GameDefinition&, const TempFolder& t) { o.screenshot = t.Path(); },
+     [](RunOptions& o, GameDefinition&, const TempFolder& t) {
+         o.frames = 2;
+         o.screenshot = t.Path();
+     },
      ": is a folder"},
 };
 

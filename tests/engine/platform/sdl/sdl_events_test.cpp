@@ -93,6 +93,22 @@ TEST(KeyNameTest, NamesTheKeysTheGameReads) {
     EXPECT_FALSE(KeyName(SDL_SCANCODE_F3));
 }
 
+// Scripts may press only the keys a back end sends, and a back end sends only keys scripts may
+// press: the two lists cannot drift apart.
+TEST(KeyNameTest, EveryNameTheBackEndSendsIsAKeyScriptsMayPress) {
+    int named = 0;
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (const auto name = KeyName(scancode)) {
+            ++named;
+            EXPECT_TRUE(IsKeyName(*name)) << *name;
+        }
+    }
+    EXPECT_EQ(named, 26 + 10 + 5) << "letters, digits, and back twice, space, return, f11";
+    EXPECT_FALSE(IsKeyName("escape"));
+    EXPECT_FALSE(IsKeyName("A"));
+    EXPECT_FALSE(IsKeyName(""));
+}
+
 TEST(KeyEventTest, BackWentDownInOneFrameAndIsHeldUntilReleased) {
     PointerWorld w;
     EventTranslator translator;
