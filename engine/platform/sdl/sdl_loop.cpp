@@ -25,6 +25,8 @@ namespace {
 
 // A frame longer than this (a stall, a window drag) counts as this long.
 constexpr float kLongestFrame = 0.1f;
+// While the window is out of sight no frame runs; the loop only waits for it to come back.
+constexpr int kHiddenWaitMs = 250;
 constexpr Vec2 kStartWindow{1280, 720};
 
 // Read when SDL's video starts, so set before the display probe starts it.
@@ -112,7 +114,12 @@ void PumpEvents(Session& session, SDL_Window* window, EventTranslator& translato
             session.world.Quit(0);
         } else if (action == WindowAction::ToggleFullscreen) {
             ToggleFullscreen(window);
-        } else if (action == WindowAction::OutputChanged) {
+        } else if (action == WindowAction::Hidden) {
+            session.Hide();
+        } else if (action == WindowAction::Shown || action == WindowAction::OutputChanged) {
+            if (action == WindowAction::Shown) {
+                session.Show();
+            }
             session.renderer->UpdateOutputSize();
             FollowDrawScale(session);
         }
@@ -215,6 +222,11 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     bool clipsQueued = false;
     while (!session.ReachedLimit()) {
         PumpEvents(session, window.get(), translator);
+        if (session.Hidden()) {
+            SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         session.BeforeFrame();
         if (session.ScriptFinished()) {
             break;
