@@ -23,28 +23,10 @@ bool BlocksPassThrough(const SceneObject& object) {
     return false;
 }
 
-// True when the object takes the pointer at point: one of its pointer-taking rectangles holds
-// it, or, for a button without one, the first rectangle it draws.
 bool TakesPointerAt(const SceneObject& object, Vec2 point) {
-    const Drawable* anyRect = nullptr;
-    bool hasButton = false;
-    bool takesPointer = false;
-    for (const auto& component : object.Components()) {
-        if (!component->IsActive()) {
-            continue;
-        }
-        hasButton = hasButton || dynamic_cast<const Button*>(component.get()) != nullptr;
-        if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
-            if (drawable->TakesPointer()) {
-                takesPointer = true;
-                if (drawable->Contains(point)) {
-                    return true;
-                }
-            }
-            anyRect = anyRect ? anyRect : drawable;
-        }
-    }
-    return !takesPointer && hasButton && anyRect && anyRect->Contains(point);
+    const std::vector<const Drawable*> shapes = TapShapes(object);
+    return std::any_of(shapes.begin(), shapes.end(),
+                       [point](const Drawable* shape) { return shape->Contains(point); });
 }
 
 // Walks in draw order and keeps the last hit, so the front-most one wins.
@@ -90,6 +72,28 @@ float Distance(Vec2 a, Vec2 b) {
 }
 
 } // namespace
+
+std::vector<const Drawable*> TapShapes(const SceneObject& object) {
+    std::vector<const Drawable*> shapes;
+    const Drawable* firstDrawn = nullptr;
+    bool hasButton = false;
+    for (const auto& component : object.Components()) {
+        if (!component->IsActive()) {
+            continue;
+        }
+        hasButton = hasButton || dynamic_cast<const Button*>(component.get()) != nullptr;
+        if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
+            if (drawable->TakesPointer()) {
+                shapes.push_back(drawable);
+            }
+            firstDrawn = firstDrawn ? firstDrawn : drawable;
+        }
+    }
+    if (shapes.empty() && hasButton && firstDrawn) {
+        shapes.push_back(firstDrawn);
+    }
+    return shapes;
+}
 
 SceneObject* HitTest(const World& world, Vec2 canvasPoint) {
     SceneObject* hit = nullptr;

@@ -41,6 +41,7 @@
 
 namespace engine {
 
+class Drawable;
 class SceneObject;
 
 /// Kinds of pointer happening.
@@ -54,6 +55,9 @@ struct PointerHappening {
     PointerId pointer = kMousePointer;
 };
 
+/// The rectangles where the object takes the pointer (see Hit-testing above); none for an
+/// object that does not.
+std::vector<const Drawable*> TapShapes(const SceneObject& object);
 /// The front-most object under the point that takes the pointer, or nullptr.
 SceneObject* HitTest(const World& world, Vec2 canvasPoint);
 /// Where the events of a hit on object go (see above).
