@@ -1,5 +1,6 @@
 #include "core/AudioController.h"
 
+#include "core/Events.h"
 #include "core/HelperData.h"
 
 #include "engine/audio/audio_system.h"
@@ -40,16 +41,15 @@ void AudioController::OnActivated() {
     if (instance.Get() != this) {
         return;
     }
-    EventManager::StartListening("PlaySound", {*this, &AudioController::PlaySound});
+    EventManager::StartListening(Events::kPlaySound, {*this, &AudioController::PlaySound});
 }
 
 void AudioController::OnDeactivated() {
-    EventManager::StopListening("PlaySound", {*this, &AudioController::PlaySound});
+    EventManager::StopListening(Events::kPlaySound, {*this, &AudioController::PlaySound});
 }
 
 void AudioController::ReadSoundSetting() {
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         boolSoundStatus = store->boolSounds;
     }
 }
@@ -78,10 +78,14 @@ void AudioController::PlaySounds(int intSound, float fltVolume) {
     }
 }
 
+void AudioController::PlayEffect(int sound, float volume) {
+    EventManager::TriggerEvent(Events::kPlaySound, EventPayload::AnyMap{{0, sound}, {1, volume}});
+}
+
 void PropItemSound::OnStart() {
     intSound = engine::RandomRange(kFirstPropSound, kPropSoundsEnd);
 }
 
 void PropItemSound::PlaySound() {
-    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, intSound}, {1, kPropVolume}});
+    AudioController::PlayEffect(intSound, kPropVolume);
 }

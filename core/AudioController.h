@@ -73,6 +73,10 @@ public:
     std::array<std::shared_ptr<const engine::AudioClip>, kClipCount> audioClips;
     bool boolSoundStatus = false; ///< copy of the setting boolSounds
 
+    /// Asks the bank of the running scene, through "PlaySound", to play sound (0 to 34) once
+    /// at volume; the way every component plays an effect.
+    static void PlayEffect(int sound, float volume);
+
     /// The "PlaySound" listener: plays sound {0} at volume {1}, if sounds are on.
     void PlaySound(const EventPayload& payload);
     /// Plays one clip of the bank once at fltVolume; a number outside 0 to 34 logs an error.

@@ -87,7 +87,7 @@ Constants::FacePlace Constants::PlanetFace(int intLocationID) {
 }
 
 int Constants::FixPlanetOrder(int NewOrder) {
-    return NewOrder >= 2 && NewOrder <= kBodyCount ? NewOrder - 1 : 0;
+    return Bodies::IsBody(NewOrder) ? static_cast<int>(Bodies::Index(NewOrder)) : 0;
 }
 
 void Constants::InstallResourceNameHook(engine::ResourceStore& store) {

@@ -8,6 +8,7 @@
 // body number - 1. Language keys ("english", "italian", "spanish", "german", "french",
 // "japanese") are compared exactly.
 
+#include "core/Bodies.h"
 #include "core/SceneService.h"
 
 #include "engine/scene/component.h"
@@ -25,7 +26,7 @@ class ResourceStore;
 class Constants : public engine::Component {
 public:
     /// Number of bodies in every per-body table.
-    static constexpr int kBodyCount = 12;
+    static constexpr int kBodyCount = Bodies::kCount;
     /// One text per body, by table index.
     using Table = std::array<std::string_view, kBodyCount>;
 

@@ -52,6 +52,29 @@ std::string HelperData::SavePathIn(const std::filesystem::path& dataFolder) {
     return dataFolder.string() + "/datafiles.dat";
 }
 
+HelperData* HelperData::Fresh(const engine::Component& asker) {
+    HelperData* store = Require(asker);
+    if (store != nullptr) {
+        store->Load();
+    }
+    return store;
+}
+
+HelperData* HelperData::Fresh(std::string_view asker) {
+    HelperData* store = Require(asker);
+    if (store != nullptr) {
+        store->Load();
+    }
+    return store;
+}
+
+std::optional<gameDataSerialize> HelperData::SavedRecord(const std::filesystem::path& dataFolder) {
+    if (dataFolder.empty()) {
+        return std::nullopt;
+    }
+    return SaveFile::Load(SavePathIn(dataFolder)).record;
+}
+
 void HelperData::Load() {
     if (m_unsaved) {
         return; // the file is older than the fields; the failed write was logged
@@ -106,30 +129,4 @@ void HelperData::Save() {
         return;
     }
     m_unsaved = false;
-}
-
-gameDataSerialize HelperData::ToRecord() const {
-    gameDataSerialize r;
-    r.boolFirstTime = boolFirstTime;
-    r.intLevels = intLevels;
-    r.strLanguage = strLanguage;
-    r.boolHint = boolHint;
-    r.floatSpeed = floatSpeed;
-    r.intCategory = intCategory;
-    r.boolCapsOn = boolCapsOn;
-    r.boolSounds = boolSounds;
-    r.boolNarration = boolNarration;
-    return r;
-}
-
-void HelperData::FromRecord(const gameDataSerialize& r) {
-    boolFirstTime = r.boolFirstTime;
-    intLevels = r.intLevels;
-    strLanguage = r.strLanguage;
-    boolHint = r.boolHint;
-    floatSpeed = r.floatSpeed;
-    intCategory = r.intCategory;
-    boolCapsOn = r.boolCapsOn;
-    boolSounds = r.boolSounds;
-    boolNarration = r.boolNarration;
 }

@@ -9,13 +9,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-/// The settings store component; one live store is registered in data.
-class HelperData : public engine::Component {
+/// The settings store component; one live store is registered in data. Its fields are the
+/// record's own members, declared once in gameDataSerialize.
+class HelperData : public engine::Component, public gameDataSerialize {
 public:
     /// The store's creation order, set by its constructor: others read data in their own
     /// creation step (the sound bank does), so the store registers before them.
@@ -26,17 +26,6 @@ public:
         "add SceneServices::AddTo(world) at the start of the scene's builder";
 
     HelperData();
-
-    // The fields keep the store's own declared order; the save file follows the record's.
-    bool boolFirstTime = false;             ///< the first-run defaults have been written
-    std::int32_t intLevels = 0;             ///< chosen body: 0 the overview, 1 to 12 a body
-    std::int32_t intCategory = 1;           ///< times the first-information panel showed, plus one
-    std::optional<std::string> strLanguage; ///< language key; none for a null text
-    bool boolHint = true;                   ///< letter hints on
-    float floatSpeed = 0.0F;                ///< extra pause between spoken letters: 0 or 0.8
-    bool boolSounds = true;                 ///< sound effects on
-    bool boolNarration = true;              ///< the anagram speaks its letters and word
-    bool boolCapsOn = true;                 ///< names spelled in capitals
 
     /// The registered store of the current world, or none; a store whose object was destroyed
     /// reads as none.
@@ -50,6 +39,15 @@ public:
     static HelperData* Require(std::string_view asker) {
         return SceneService<HelperData>::Require(asker);
     }
+
+    /// The store of asker's world, reloaded from the save file (Load) so that its fields are
+    /// the file's; none, and Require's error line, when the world has no store.
+    static HelperData* Fresh(const engine::Component& asker);
+    /// The same for code with no component at hand; asker names the caller.
+    static HelperData* Fresh(std::string_view asker);
+    /// The record in the save file of a data folder, for scene builders that run before any
+    /// store registers; none when there is no data folder or no readable record.
+    static std::optional<gameDataSerialize> SavedRecord(const std::filesystem::path& dataFolder);
 
     /// Replaces every field with the save file's values. A missing file changes nothing. A
     /// file that cannot be read changes nothing either, stays where it is (Save leaves it
@@ -71,9 +69,11 @@ public:
     static void RemoveLeftoverTemporaries(const std::filesystem::path& dataFolder);
 
     /// The fields as the record the file holds.
-    [[nodiscard]] gameDataSerialize ToRecord() const;
+    [[nodiscard]] gameDataSerialize ToRecord() const { return *this; }
     /// Copies each member of record into the field of the same name.
-    void FromRecord(const gameDataSerialize& record);
+    void FromRecord(const gameDataSerialize& record) {
+        static_cast<gameDataSerialize&>(*this) = record;
+    }
 
     /// Registers this store, or destroys its own object when another live store is registered.
     /// A registered store takes over the unsaved fields of the world's previous store.

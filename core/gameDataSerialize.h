@@ -1,7 +1,7 @@
 #pragma once
 // The record the save file holds: a plain data class whose nine members, in this order, are what
-// the file carries. The member order differs from the field order of HelperData on purpose; the
-// file follows the record.
+// the file carries. The settings store HelperData is this record with a component around it, so
+// the nine settings are declared here alone.
 
 #include "engine/nrbf/nrbf_types.h"
 

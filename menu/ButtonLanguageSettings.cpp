@@ -10,11 +10,10 @@ std::string ButtonLanguageSettings::FlagPath(std::string_view languageKey) {
 }
 
 void ButtonLanguageSettings::SetLanguageFlag() {
-    HelperData* store = HelperData::Require(*this);
+    const HelperData* store = HelperData::Fresh(*this);
     if (!store || !imgFlag) {
         return;
     }
-    store->Load();
     const std::string key = store->strLanguage.value_or("");
     imgFlag->SetSprite(engine::LoadSprite(GetWorld().Resources(), FlagPath(key)));
 }

@@ -15,15 +15,6 @@ namespace {
 // The gate draws each digit from 0 up to, but not including, this.
 constexpr int kGateDigitLimit = 9;
 
-// Reloads the settings; none when the scene carries no store.
-HelperData* FreshSettings() {
-    HelperData* store = HelperData::Require("MainMenuController");
-    if (store) {
-        store->Load();
-    }
-    return store;
-}
-
 } // namespace
 
 void MainMenuController::OnCreated() {
@@ -44,7 +35,7 @@ void MainMenuController::OnStep() {
 }
 
 void MainMenuController::WriteFirstRunDefaultsIfNeeded() {
-    HelperData* store = FreshSettings();
+    HelperData* store = HelperData::Fresh("MainMenuController");
     if (store && !store->boolFirstTime) {
         store->FromRecord(gameDataSerialize::FirstRunDefaults());
         store->Save();
@@ -67,6 +58,7 @@ void MainMenuController::HidePanelsAtStart() {
     SetActive(GOParent, false);
     SetActive(GOFirstInfoPanel, false);
     SetActive(GOMoreAppPanel, false);
+    m_gatePassed = false;
 }
 
 // The panel shows while the counter is 1 or less; a new installation starts it at 1.
@@ -139,7 +131,7 @@ void MainMenuController::ShowQuitHint() {
         return;
     }
     if (txtQuitHint) {
-        const HelperData* store = FreshSettings();
+        const HelperData* store = HelperData::Fresh("MainMenuController");
         const Constants::Language* language =
             Constants::FindLanguage(store ? store->strLanguage.value_or("") : "");
         txtQuitHint->SetText(
@@ -160,11 +152,16 @@ void MainMenuController::HideQuitHint() {
     }
 }
 
-// One press closes one panel, at once and without a fade; the more-apps panel takes no part.
+// One press closes one panel, at once and without a fade. The more-apps panel is not a step
+// of its own: it goes with the parent area it was opened from.
 bool MainMenuController::CloseTopPanel() {
     for (const auto* panel : {&GOParent, &GOGate, &GOLanguage, &GOSettings, &GOFirstInfoPanel}) {
         if (*panel && (*panel)->ActiveSelf()) {
-            (*panel)->SetActive(false);
+            if (panel == &GOParent) {
+                CloseParentArea();
+            } else {
+                (*panel)->SetActive(false);
+            }
             return true;
         }
     }
@@ -173,7 +170,7 @@ bool MainMenuController::CloseTopPanel() {
 
 void MainMenuController::btnClickedPlanet(int intPlanetID) {
     intQuitCount = 0;
-    if (HelperData* store = FreshSettings()) {
+    if (HelperData* store = HelperData::Fresh("MainMenuController")) {
         store->intLevels = intPlanetID;
         store->Save();
     }
@@ -207,7 +204,7 @@ void MainMenuController::BtnClickedCloseFirstInfo() {
 
 void MainMenuController::btnClickParentView() {
     ParentGateLockSetUp();
-    SetActive(GOParent, false);
+    CloseParentArea();
     SetActive(GOGate, true);
 }
 
@@ -240,31 +237,58 @@ void MainMenuController::BtnClickedGatePad(int intNo) {
         intParentLockSequence = 0;
         SetActive(GOParent, true);
         SetActive(GOGate, false);
+        m_gatePassed = GOParent && GOParent->ActiveSelf();
     } else if (intParentLockSequence == 0 && intNo == intParentLockArray[0]) {
         intParentLockSequence = 1;
     } else {
         intParentLockSequence = 0;
-        SetActive(GOParent, false);
+        CloseParentArea();
         SetActive(GOGate, true);
     }
 }
 
 void MainMenuController::btnClickedExitGate() {
-    SetActive(GOParent, false);
+    CloseParentArea();
     SetActive(GOGate, false);
 }
 
 void MainMenuController::btnClickedExitParentView() {
-    SetActive(GOParent, false);
+    CloseParentArea();
     SetActive(GOGate, false);
 }
 
+// Every way out of the parent area goes through here, so nothing opened from it outlives it and
+// its links wait for the gate again.
+void MainMenuController::CloseParentArea() {
+    SetActive(GOParent, false);
+    SetActive(GOMoreAppPanel, false);
+    m_gatePassed = false;
+}
+
+bool MainMenuController::ParentAreaOpen() const {
+    return m_gatePassed && GOParent && GOParent->ActiveSelf();
+}
+
+// A link leaves the app, so it answers only inside a parent area that the gate opened.
+bool MainMenuController::LinkIsLive(std::string_view link,
+                                    const engine::Handle<engine::SceneObject>& panel) const {
+    if (ParentAreaOpen() && panel && panel->ActiveSelf()) {
+        return true;
+    }
+    engine::LogInfo("Ignored the " + std::string(link) + " link: the parent gate is not open");
+    return false;
+}
+
 void MainMenuController::btnPrivacyPolicy() {
-    engine::OpenUrl(strPrivacyPolicyUrl);
+    if (LinkIsLive("privacy-policy", GOParent)) {
+        engine::OpenUrl(strPrivacyPolicyUrl);
+    }
 }
 
 void MainMenuController::btnClickMoreApps() {
-    SetActive(GOMoreAppPanel, true);
+    if (ParentAreaOpen()) {
+        SetActive(GOMoreAppPanel, true);
+    }
 }
 
 void MainMenuController::btnClickMoreAppsClose() {
@@ -272,7 +296,9 @@ void MainMenuController::btnClickMoreAppsClose() {
 }
 
 void MainMenuController::btnGoToAppStoreAdApp() {
-    engine::OpenUrl(strMoreAppsUrl);
+    if (LinkIsLive("store", GOMoreAppPanel)) {
+        engine::OpenUrl(strMoreAppsUrl);
+    }
 }
 
 void MainMenuController::SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {

@@ -3,6 +3,10 @@
 // menu's panels with short fades, handles the back key (close the top panel, or quit after a
 // second press) and guards the parent area with a gate of two digits shown as words.
 //
+// The parent area's links leave the app, so they are live only while the parent area is open
+// and the gate was passed since it last opened; the more-apps panel, opened from the parent
+// area, closes with it however it closes (its close button, the back key, the gate).
+//
 // Fades are the world's fade tweens, not sequences of the panels, so a fade-in of a panel that
 // a fade-out has just hidden goes on raising its alpha; the two kinds keep separate handles for
 // that reason. A fade-in that a newer one replaces ends fully shown rather than stopping where it
@@ -109,6 +113,9 @@ private:
     void CountFirstInfoShowing();
     void HandleBackKey();
     bool CloseTopPanel();
+    void CloseParentArea();
+    bool ParentAreaOpen() const;
+    bool LinkIsLive(std::string_view link, const engine::Handle<engine::SceneObject>& panel) const;
     void ShowQuitHint();
     void HideQuitHint();
     static void SetActive(const engine::Handle<engine::SceneObject>& object, bool active);
@@ -116,4 +123,5 @@ private:
     engine::TweenHandle m_quitHintFade;
     engine::Handle<engine::FadeGroup> m_fadingIn;  // the group of CRTFadeIn
     engine::Handle<engine::FadeGroup> m_fadingOut; // the group of CRTFadeOut
+    bool m_gatePassed = false; // the gate was passed since the parent area last opened
 };

@@ -208,17 +208,18 @@ void AddFirstInfoPanel(Scene& s) {
     s.controller.GOFirstInfoPanel = &panel;
 }
 
-// A panel of its own over the parent area, not inside it: the back key neither closes it nor is
-// held back by it, and closing the parent area does not bring it back the next time.
+// A panel of its own over the parent area, of the parent area's size and with its close button
+// in the same place, so the grown-up sees one panel with one close; the controller closes it
+// with the parent area.
 void AddMoreAppsPanel(Scene& s) {
-    engine::SceneObject& panel = AddPanel(s.world, "GOMoreAppPanel", kSmallPanel);
-    AddLabel(panel, "Title", {{960, 820}, {700, 110}}, "More apps", 72);
-    AddLabel(panel, "Text", {{960, 620}, {860, 220}},
+    engine::SceneObject& panel = AddPanel(s.world, "GOMoreAppPanel", kLargePanel);
+    AddLabel(panel, "Title", kPanelTitle, "More apps", 72);
+    AddLabel(panel, "Text", {{960, 640}, {1000, 220}},
              "Another app by the makers of Little Orbit. Opens the app store.", 48);
     AddButton(panel, "BtnAppStore", {{960, 380}, {kSmallestControl + 40, kSmallestControl + 40}},
               Picture(s.world, "UI/button_store"),
               Call(s.controller, &MainMenuController::btnGoToAppStoreAdApp));
-    AddButton(panel, "BtnMoreAppsClose", kSmallPanelClose, Picture(s.world, kCloseButton),
+    AddButton(panel, "BtnMoreAppsClose", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickMoreAppsClose));
     s.controller.GOMoreAppPanel = &panel;
 }

@@ -9,8 +9,7 @@
 
 // The same handoff as the menu's body buttons: the game scene reads the body from the settings.
 void MainTitleController::btnClickedPlanet(int intPlanetID) {
-    if (HelperData* store = HelperData::data.Get()) {
-        store->Load();
+    if (HelperData* store = HelperData::Fresh(*this)) {
         store->intLevels = intPlanetID;
         store->Save();
     }
@@ -23,10 +22,7 @@ void MainTitleController::btnClickedHome() {
 
 // Spelled as the game spells names elsewhere: in capitals or small letters as the settings say.
 void MainTitleController::OnStart() {
-    HelperData* store = HelperData::data.Get();
-    if (store) {
-        store->Load();
-    }
+    const HelperData* store = HelperData::Fresh(*this);
     const bool capitals = !store || store->boolCapsOn;
     const Constants::Table& names =
         Constants::ObjName(store ? store->strLanguage.value_or("") : "english");

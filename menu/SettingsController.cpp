@@ -60,14 +60,6 @@ const std::array<Toggle, 5> SettingsController::kToggles{{
 
 namespace {
 
-HelperData* FreshSettings() {
-    HelperData* store = HelperData::Require("SettingsController");
-    if (store) {
-        store->Load();
-    }
-    return store;
-}
-
 bool IsButtonNumber(int intBtnNumber) {
     return Constants::LanguageOfButton(intBtnNumber) != nullptr;
 }
@@ -80,7 +72,7 @@ void SettingsController::OnStart() {
 
 engine::Sequence SettingsController::StartInitial() {
     co_await engine::WaitSeconds(0);
-    HelperData* store = FreshSettings();
+    HelperData* store = HelperData::Fresh("SettingsController");
     if (!store) {
         co_return;
     }
@@ -116,7 +108,7 @@ void SettingsController::btnClickSpeed() {
 }
 
 void SettingsController::Flip(const Toggle& toggle) {
-    HelperData* store = FreshSettings();
+    HelperData* store = HelperData::Fresh("SettingsController");
     if (!store) {
         return;
     }
@@ -134,7 +126,7 @@ void SettingsController::ShowLabel(const Toggle& toggle, bool on) {
 
 void SettingsController::btnClickedLanguage(int intBtnNumber) {
     engine::LogInfo("Language Clicked");
-    HelperData* store = FreshSettings();
+    HelperData* store = HelperData::Fresh("SettingsController");
     if (!IsButtonNumber(intBtnNumber)) {
         engine::LogInfo("Incorrect intelligence level.");
         return;

@@ -28,6 +28,8 @@ FontRole RoleOf(char32_t codePoint);
 
 /// Decodes UTF-8 into code points; invalid bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+/// Encodes code points as UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
 
 /// Font files for each role, found once per content folder.
 struct FontFiles {

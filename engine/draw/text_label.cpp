@@ -1,6 +1,7 @@
 #include "engine/draw/text_label.h"
 
 #include "engine/draw/font_library.h"
+#include "engine/draw/line_breaks.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
 #include "engine/scene/scene_object.h"
@@ -13,49 +14,11 @@
 namespace engine {
 namespace {
 
-// A piece of a line that is never split: a word, a space, or one Japanese character.
-struct Token {
-    std::string utf8;
-    FontRole role = FontRole::Latin;
-    bool space = false;
-    bool newline = false;
-    int width = 0;
-};
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::vector<Token> Tokenise(std::string_view text) {
-    std::vector<Token> tokens;
-    bool inWord = false;
-    for (char32_t c : DecodeUtf8(text)) {
-        const FontRole role = RoleOf(c);
-        const bool space = c == U' ' || c == U'\t';
-        const bool newline = c == U'\n';
-        if (newline || space || role == FontRole::Japanese || !inWord) {
-            tokens.push_back({{}, role, space, newline, 0});
-        }
-        inWord = !newline && !space && role == FontRole::Latin;
-        if (!newline) {
-            AppendUtf8(tokens.back().utf8, space ? U' ' : c);
-        }
-    }
-    return tokens;
+// Tabs draw as spaces.
+std::string ToUtf8(std::u32string_view text) {
+    std::u32string drawn(text);
+    std::replace(drawn.begin(), drawn.end(), U'\t', U' ');
+    return EncodeUtf8(drawn);
 }
 
 TTF_Font* FontFor(const FontFiles& files, FontRole role, int size) {
@@ -63,43 +26,41 @@ TTF_Font* FontFor(const FontFiles& files, FontRole role, int size) {
     return font ? font : OpenFont(files, FontRole::Latin, size);
 }
 
-using Line = std::vector<const Token*>;
-
-std::vector<Line> Wrap(const std::vector<Token>& tokens, float maxWidth) {
-    std::vector<Line> lines(1);
+// A stretch of a line drawn with one font.
+struct Run {
+    std::string utf8;
+    TTF_Font* font = nullptr;
     int width = 0;
-    for (const Token& token : tokens) {
-        if (token.newline) {
-            lines.emplace_back();
-            width = 0;
+};
+
+std::vector<Run> RunsOf(std::u32string_view line, const FontFiles& files, int size) {
+    std::vector<Run> runs;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= line.size(); ++i) {
+        if (i < line.size() && RoleOf(line[i]) == RoleOf(line[start])) {
             continue;
         }
-        if (!lines.back().empty() && !token.space && width + token.width > maxWidth) {
-            while (!lines.back().empty() && lines.back().back()->space) {
-                lines.back().pop_back();
-            }
-            lines.emplace_back();
-            width = 0;
+        Run run{ToUtf8(line.substr(start, i - start)), FontFor(files, RoleOf(line[start]), size)};
+        if (run.font) {
+            TTF_SizeUTF8(run.font, run.utf8.c_str(), &run.width, nullptr);
         }
-        if (lines.back().empty() && token.space) {
-            continue;
-        }
-        lines.back().push_back(&token);
-        width += token.width;
+        runs.push_back(std::move(run));
+        start = i;
     }
-    return lines;
+    return runs;
 }
 
-int LineWidth(const Line& line) {
+int WidthOf(const std::vector<Run>& runs) {
     int width = 0;
-    for (const Token* token : line) {
-        width += token->width;
+    for (const Run& run : runs) {
+        width += run.width;
     }
     return width;
 }
 
-void BlitToken(SDL_Surface* target, TTF_Font* font, const Token& token, int x, int y) {
-    sdl::SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, token.utf8.c_str(), {255, 255, 255, 255}));
+void BlitRun(SDL_Surface* target, const Run& run, int x, int y) {
+    sdl::SurfacePtr glyphs(
+        TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), {255, 255, 255, 255}));
     if (!glyphs) {
         return;
     }
@@ -119,42 +80,50 @@ std::shared_ptr<Texture> ToTexture(SDL_Surface* surface) {
     return std::make_shared<Texture>(surface->w, surface->h, std::move(pixels));
 }
 
-std::shared_ptr<Texture> Rasterise(std::string_view text, int size, float maxWidth, TextAlign align,
-                                   const FontFiles& files) {
-    std::vector<Token> tokens = Tokenise(text);
-    for (Token& token : tokens) {
-        TTF_Font* font = FontFor(files, token.role, size);
-        if (font && !token.utf8.empty()) {
-            TTF_SizeUTF8(font, token.utf8.c_str(), &token.width, nullptr);
-        }
-    }
-    const std::vector<Line> lines = Wrap(tokens, maxWidth);
+struct Layout {
+    std::shared_ptr<Texture> texture;
+    std::vector<std::string> lines;
+};
+
+Layout Rasterise(std::string_view utf8, int size, float maxWidth, TextAlign align,
+                 const FontFiles& files) {
     TTF_Font* latin = FontFor(files, FontRole::Latin, size);
     if (!latin) {
-        return nullptr;
+        return {};
+    }
+    const std::u32string text = DecodeUtf8(utf8);
+    const auto measure = [&](std::u32string_view run) {
+        return static_cast<float>(WidthOf(RunsOf(run, files, size)));
+    };
+    Layout layout;
+    std::vector<std::vector<Run>> lines;
+    int width = 1;
+    for (const LineSpan& span : BreakLines(text, maxWidth, measure)) {
+        const std::u32string_view line =
+            std::u32string_view(text).substr(span.begin, span.end - span.begin);
+        layout.lines.push_back(ToUtf8(line));
+        lines.push_back(RunsOf(line, files, size));
+        width = std::max(width, WidthOf(lines.back()));
     }
     const int lineHeight = std::max(TTF_FontLineSkip(latin), size);
-    int width = 1;
-    for (const Line& line : lines) {
-        width = std::max(width, LineWidth(line));
-    }
     sdl::SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(
         0, width, lineHeight * static_cast<int>(lines.size()), 32, SDL_PIXELFORMAT_RGBA32));
     if (!canvas) {
-        return nullptr;
+        return {};
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int slack = width - LineWidth(lines[i]);
+        const int slack = width - WidthOf(lines[i]);
         int x = align == TextAlign::Left ? 0 : align == TextAlign::Centre ? slack / 2 : slack;
-        for (const Token* token : lines[i]) {
-            TTF_Font* font = FontFor(files, token->role, size);
-            const int baselineShift = TTF_FontAscent(latin) - TTF_FontAscent(font);
-            BlitToken(canvas.get(), font, *token, x,
-                      static_cast<int>(i) * lineHeight + baselineShift);
-            x += token->width;
+        for (const Run& run : lines[i]) {
+            if (run.font) {
+                const int baselineShift = TTF_FontAscent(latin) - TTF_FontAscent(run.font);
+                BlitRun(canvas.get(), run, x, static_cast<int>(i) * lineHeight + baselineShift);
+            }
+            x += run.width;
         }
     }
-    return ToTexture(canvas.get());
+    layout.texture = ToTexture(canvas.get());
+    return layout;
 }
 
 const FontFiles& CachedFontFiles(const ResourceStore& store) {
@@ -200,9 +169,12 @@ std::shared_ptr<Texture> TextLabel::Rendered() {
         m_dirty = false;
         m_renderedWidth = Size().x;
         m_rendered.reset();
+        m_lines.clear();
         if (!m_text.empty() && m_fontSize > 0) {
-            m_rendered = Rasterise(m_text, m_fontSize, Size().x, m_align,
-                                   CachedFontFiles(GetWorld().Resources()));
+            Layout layout = Rasterise(m_text, m_fontSize, Size().x, m_align,
+                                      CachedFontFiles(GetWorld().Resources()));
+            m_rendered = std::move(layout.texture);
+            m_lines = std::move(layout.lines);
         }
     }
     return m_rendered;

@@ -1,5 +1,5 @@
 #pragma once
-// Text labels: UTF-8 text drawn in a rectangle, wrapped at its width.
+// Text labels: UTF-8 text drawn in a rectangle, broken into lines at its width (line_breaks.h).
 //
 // Each character is drawn with the font of its script (see font_library.h). The text is laid
 // out and rasterised into a texture of its own when it is first drawn after a change.
@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +44,11 @@ public:
 
     /// The rasterised text, laid out now if needed (empty for empty text or without fonts).
     std::shared_ptr<Texture> Rendered();
+    /// The lines of the text as Rendered() laid them out, each without its end spaces.
+    const std::vector<std::string>& Lines() {
+        Rendered();
+        return m_lines;
+    }
 
     void Draw(DrawContext& context, float alpha) override;
 
@@ -52,6 +58,7 @@ private:
     Color m_color;
     TextAlign m_align;
     std::shared_ptr<Texture> m_rendered;
+    std::vector<std::string> m_lines;
     float m_renderedWidth = -1;
     bool m_dirty = true;
 };

@@ -1,6 +1,7 @@
 #include "game/anagram/AnagramController.h"
 
 #include "core/Constants.h"
+#include "core/Events.h"
 #include "core/HelperData.h"
 #include "core/UnicodeText.h"
 
@@ -25,8 +26,8 @@ constexpr std::string_view kWordClips = "Sounds/WordsAudio/";
 
 using Listener = void (AnagramController::*)(const EventPayload&);
 constexpr std::array<std::pair<std::string_view, Listener>, 2> kSubscriptions{{
-    {"SetUpAnaGram", &AnagramController::SetUpAnaGram},
-    {"LetterSaved", &AnagramController::LetterSaved},
+    {Events::kSetUpAnaGram, &AnagramController::SetUpAnaGram},
+    {Events::kLetterSaved, &AnagramController::LetterSaved},
 }};
 
 // The settings the stage reads, from the save file as it is now; the store's defaults without
@@ -40,8 +41,7 @@ struct Reading {
 
 Reading ReadSettings(const engine::Component& asker) {
     Reading reading;
-    if (HelperData* store = HelperData::Require(asker)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(asker)) {
         reading = {store->strLanguage.value_or(""), store->boolCapsOn, store->floatSpeed,
                    store->boolNarration};
     }
@@ -136,7 +136,7 @@ void AnagramController::LetterSaved(const EventPayload& v) {
         return;
     }
     if (intCorrectLetters == LetterCount()) {
-        EventManager::TriggerEvent("AnagramCompleted");
+        EventManager::TriggerEvent(Events::kAnagramCompleted);
     }
 }
 
@@ -167,7 +167,7 @@ engine::Sequence AnagramController::playLettersAndWord() {
     co_await engine::WaitUntil(Silent());
     co_await engine::WaitSeconds(settings.speed);
     if (intNowPlayedLetter >= LetterCount()) {
-        EventManager::TriggerEvent("AnagramCompleted");
+        EventManager::TriggerEvent(Events::kAnagramCompleted);
         StartSequence(playWord());
     } else {
         StopSequence(CoroutinePlayLettersAndWord);

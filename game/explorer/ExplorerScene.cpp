@@ -4,6 +4,7 @@
 #include "game/explorer/PlanetInfoContoller.h"
 #include "game/letters/LetterPieces.h"
 
+#include "core/Bodies.h"
 #include "core/Canvas.h"
 #include "core/Constants.h"
 #include "core/UnicodeText.h"
@@ -34,7 +35,7 @@ struct OrbitPlace {
     float distance;
     float degrees;
 };
-constexpr std::array<OrbitPlace, Constants::kBodyCount> kOrbitPlaces{{
+constexpr std::array<OrbitPlace, Bodies::kCount> kOrbitPlaces{{
     {0, 0},     // Sun
     {225, 55},  // Mercury
     {225, 125}, // Venus
@@ -132,8 +133,8 @@ void AddPlanetPanel(Scene& s, engine::SceneObject& root) {
     engine::SceneObject& orbit = engine::kit::AddChild(panel, "Orbit", kOrbitCentre);
     s.explorer.animator = &orbit.AddComponent<engine::Animator>(OrbitAnimation());
     const std::vector<engine::Sprite> sheet =
-        engine::LoadSpriteSheet(s.world.Resources(), "Planets/planets2048");
-    for (int index = 0; index < Constants::kBodyCount; ++index) {
+        engine::LoadSpriteSheet(s.world.Resources(), Bodies::kSheet);
+    for (int index = 0; index < Bodies::kCount; ++index) {
         AddBody(s, orbit, sheet, index);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "game/letters/LetterSlot.h"
 
+#include "core/AudioController.h"
 #include "core/Constants.h"
-#include "core/EventManager.h"
 #include "core/HelperData.h"
 #include "core/UnicodeText.h"
 
@@ -55,19 +55,13 @@ struct Settings {
     float speed = 0;
 };
 
-Settings ReadSettings() {
-    HelperData* store = HelperData::data.Get();
+// Without a store the explorer speaks English in small letters.
+Settings ReadSettings(const engine::Component& asker) {
+    const HelperData* store = HelperData::Fresh(asker);
     if (store == nullptr) {
-        engine::LogError("The explorer found no settings store; it speaks English in small "
-                         "letters. Add HelperData to the scene.");
         return {"english", false, 0};
     }
-    store->Load();
     return {store->strLanguage.value_or(""), store->boolCapsOn, store->floatSpeed};
-}
-
-void PlaySound(int number) {
-    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, kEffectVolume}});
 }
 
 void SetButtonEnabled(engine::SceneObject& body, bool enabled) {
@@ -88,7 +82,7 @@ void PlanetInfoContoller::OnCreated() {
 void PlanetInfoContoller::btnClickedPlanet(int intPlanetID) {
     // Only a scene built wrongly gives another number; without this it would read past the
     // tables.
-    if (intPlanetID < 1 || intPlanetID > kBodyCount) {
+    if (!Bodies::IsBody(intPlanetID)) {
         engine::LogError("The explorer has no body number " + std::to_string(intPlanetID) +
                          "; its body buttons carry 1 to 12.");
         return;
@@ -97,7 +91,7 @@ void PlanetInfoContoller::btnClickedPlanet(int intPlanetID) {
         animator->SetSpeed(0);
     }
     intNowSelected = intPlanetID - 1;
-    strNowLanguage = ReadSettings().language;
+    strNowLanguage = ReadSettings(*this).language;
     const auto index = static_cast<std::size_t>(intNowSelected);
     strGameWord = std::string(Constants::ObjName(strNowLanguage).at(index));
     if (txtPlanetInfo) {
@@ -160,7 +154,7 @@ void PlanetInfoContoller::MovePlanet(bool boolGoTo, engine::SceneObject& GOPlane
     if (!boolGoTo) {
         SetButtonEnabled(GOPlanetTOMove, true);
     }
-    PlaySound(kSoundGumBlow);
+    AudioController::PlayEffect(kSoundGumBlow, kEffectVolume);
 }
 
 engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,
@@ -178,7 +172,7 @@ engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,
         }
         target->SetActive(true);
         GetWorld().Tweens().ScaleTo(*target, kPoppedScale, kPopUp);
-        PlaySound(kSoundBlop);
+        AudioController::PlayEffect(kSoundBlop, kEffectVolume);
     } else {
         if (txtPlanetInfo) {
             txtPlanetInfo->SetText("");
@@ -211,8 +205,8 @@ engine::Sequence PlanetInfoContoller::RunSequenceRead() {
 }
 
 engine::Sequence PlanetInfoContoller::SetUpAnagramForSelectedBody() {
-    strGameWord = ReadSettings().capitals ? UnicodeText::ToUpper(strGameWord)
-                                          : UnicodeText::ToLower(strGameWord);
+    strGameWord = ReadSettings(*this).capitals ? UnicodeText::ToUpper(strGameWord)
+                                               : UnicodeText::ToLower(strGameWord);
     charGameLetters = UnicodeText::SplitCharacters(strGameWord);
     for (int i = 0; i < LetterCount(); ++i) {
         ShowSlot(i, charGameLetters[static_cast<std::size_t>(i)]);
@@ -229,7 +223,7 @@ engine::Sequence PlanetInfoContoller::SetUpAnagramForSelectedBody() {
 
 // One run speaks one letter and starts the next run; the last letter hands over to the word.
 engine::Sequence PlanetInfoContoller::playLettersAndWord() {
-    const float pause = ReadSettings().speed;
+    const float pause = ReadSettings(*this).speed;
     const int k = intNowPlayedLetter;
     intNowPlayedLetter = k + 1;
     if (k < LetterCount()) {

@@ -14,6 +14,8 @@
 // own. Settings (language, capitals, reading speed) are read from the save file at the moment
 // they are needed, never kept from an earlier read.
 
+#include "core/Bodies.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/draw/animator.h"
 #include "engine/draw/fade_group.h"
@@ -33,9 +35,6 @@ class LetterSlot;
 /// Shows one body at a time: its flight, its description, its name spelled and spoken.
 class PlanetInfoContoller : public engine::Component {
 public:
-    /// Bodies on the planet panel, one per body number.
-    static constexpr int kBodyCount = 12;
-
     // Set in the scene.
     engine::Handle<engine::AudioSource> audioLetter;         ///< letters, word and description
     engine::Handle<engine::SceneObject> transformPlanetSpot; ///< where a tapped body flies to
@@ -45,7 +44,7 @@ public:
     engine::Handle<engine::FadeGroup> CGPlanetPanel;         ///< dims the panel while one is shown
     engine::Handle<engine::TextLabel> txtPlanetInfo;         ///< the description inside the box
     /// The body buttons: element k - 1 is body k; each rests at scale 1.
-    std::array<engine::Handle<engine::SceneObject>, kBodyCount> GOPlanets;
+    std::array<engine::Handle<engine::SceneObject>, Bodies::kCount> GOPlanets;
     /// The slots that spell the name; at least as many as the longest name has letters.
     std::vector<engine::Handle<LetterSlot>> Slots;
     engine::Handle<engine::Animator> animator; ///< the idle animation; stopped by the first tap

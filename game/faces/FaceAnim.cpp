@@ -1,5 +1,8 @@
 #include "game/faces/FaceAnim.h"
 
+#include "core/AudioController.h"
+#include "core/Bodies.h"
+#include "core/Events.h"
 #include "core/FaceRig.h"
 #include "core/HelperData.h"
 
@@ -22,19 +25,18 @@ void FaceAnim::OnCreated() {
         engine::LogError("FaceAnim on " + Object().Name() + ": no Animator; the face stays still");
     }
     // Without a store the face takes body 0.
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         intNowPlanet = store->intLevels;
     }
-    SetExpression(intNowPlanet == kSaturn ? kSaturnRest : kRest);
+    SetExpression(intNowPlanet == Bodies::kSaturn ? kSaturnRest : kRest);
 }
 
 void FaceAnim::OnActivated() {
-    EventManager::StartListening("FaceAnimTrigger", {*this, &FaceAnim::FaceAnimTrigger});
+    EventManager::StartListening(Events::kFaceAnimTrigger, {*this, &FaceAnim::FaceAnimTrigger});
 }
 
 void FaceAnim::OnDeactivated() {
-    EventManager::StopListening("FaceAnimTrigger", {*this, &FaceAnim::FaceAnimTrigger});
+    EventManager::StopListening(Events::kFaceAnimTrigger, {*this, &FaceAnim::FaceAnimTrigger});
 }
 
 void FaceAnim::FaceAnimTrigger(const EventPayload& v) {
@@ -48,10 +50,10 @@ void FaceAnim::FaceAnimTrigger(const EventPayload& v) {
 }
 
 engine::Sequence FaceAnim::AnimateFace() {
-    if (intNowPlanet == kOverview) {
+    if (intNowPlanet == Bodies::kOverview) {
         co_return;
     }
-    if (intNowPlanet == kSaturn) {
+    if (intNowPlanet == Bodies::kSaturn) {
         SetExpression(kSaturnReaction);
         co_await engine::WaitSeconds(kReactionSeconds);
         SetExpression(kSaturnRest);
@@ -62,7 +64,7 @@ engine::Sequence FaceAnim::AnimateFace() {
         a == 2 ? std::span<const int>(intOoSounds) : std::span<const int>(intAhhSounds);
     const int sound =
         sounds[static_cast<std::size_t>(engine::RandomRange(0, static_cast<int>(sounds.size())))];
-    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, sound}, {1, kReactionVolume}});
+    AudioController::PlayEffect(sound, kReactionVolume);
     SetExpression(intOtherPlanerFaces[static_cast<std::size_t>(a)]);
     co_await engine::WaitSeconds(kReactionSeconds);
     SetExpression(kRest);

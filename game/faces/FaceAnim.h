@@ -20,8 +20,6 @@
 /// Drives the body's face through its animator's "intExpression".
 class FaceAnim : public engine::Component {
 public:
-    static constexpr int kSaturn = 7;
-    static constexpr int kOverview = 0;
     /// Resting faces, and the expressions a reaction and the smile show.
     static constexpr int kRest = 1;
     static constexpr int kSaturnRest = 2;

@@ -5,10 +5,7 @@
 
 void FaceFit::OnCreated() {
     // Without a store the face stays where the scene put it, in the middle.
-    HelperData* store = HelperData::Require(*this);
-    if (!store) {
-        return;
+    if (const HelperData* store = HelperData::Fresh(*this)) {
+        FaceRig::Place(Object(), store->intLevels, m_side);
     }
-    store->Load();
-    FaceRig::Place(Object(), store->intLevels, m_side);
 }

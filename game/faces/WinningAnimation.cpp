@@ -1,6 +1,6 @@
 #include "game/faces/WinningAnimation.h"
 
-#include "core/EventManager.h"
+#include "core/AudioController.h"
 
 #include "engine/scene/log.h"
 #include "engine/scene/tween.h"
@@ -63,6 +63,5 @@ void WinningAnimation::AnimateMoveTo(engine::Vec2 VecGoTo,
 }
 
 void WinningAnimation::Sound() {
-    EventManager::TriggerEvent("PlaySound",
-                               EventPayload::AnyMap{{0, kSoundFairyDust}, {1, kSoundVolume}});
+    AudioController::PlayEffect(kSoundFairyDust, kSoundVolume);
 }

@@ -1,5 +1,8 @@
 #include "game/flow/GameController.h"
 
+#include "core/AudioController.h"
+#include "core/Bodies.h"
+#include "core/Events.h"
 #include "core/HelperData.h"
 
 #include "engine/draw/sprite.h"
@@ -36,14 +39,14 @@ constexpr int kFaceSmile = 2;
 // The events this component listens to, in the order it subscribes them.
 using Listener = void (GameController::*)(const EventPayload&);
 constexpr std::array<std::pair<std::string_view, Listener>, 4> kSubscriptions{{
-    {"PuzzlePiceInPlace", &GameController::PuzzlePiceInPlace},
-    {"PropInPlace", &GameController::PropInPlace},
-    {"AnagramCompleted", &GameController::AnagramCompleted},
-    {"SetUpAnaGram", &GameController::SetUpAnaGram},
+    {Events::kPuzzlePiceInPlace, &GameController::PuzzlePiceInPlace},
+    {Events::kPropInPlace, &GameController::PropInPlace},
+    {Events::kAnagramCompleted, &GameController::AnagramCompleted},
+    {Events::kSetUpAnaGram, &GameController::SetUpAnaGram},
 }};
 
 void TriggerFace(int expression) {
-    EventManager::TriggerEvent("FaceAnimTrigger", EventPayload::IntMap{{0, expression}});
+    EventManager::TriggerEvent(Events::kFaceAnimTrigger, EventPayload::IntMap{{0, expression}});
 }
 
 } // namespace
@@ -61,16 +64,15 @@ void GameController::OnDeactivated() {
 }
 
 void GameController::OnStart() {
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         intNowPlanet = store->intLevels;
     }
-    if (intNowPlanet > kLastBody) {
+    if (intNowPlanet > Bodies::kCount) {
         // No picture for it: a hand-edited or foreign save file. Explore instead.
         engine::LogInfo("Incorrect intelligence level.");
         intNowPlanet = 0;
     }
-    if (intNowPlanet <= 0) {
+    if (!Bodies::IsBody(intNowPlanet)) {
         ShowExplorer();
     } else {
         ShowBody();
@@ -97,13 +99,13 @@ void GameController::ShowBody() {
     }
     SetActive(GOButtonDone, false);
     SetActive(GOFace, false);
-    fltEyeSize = intNowPlanet == kSaturn ? kSaturnEyeSize : kEyeSize;
+    fltEyeSize = intNowPlanet == Bodies::kSaturn ? kSaturnEyeSize : kEyeSize;
 }
 
 void GameController::ShowBodyPicture() {
     const std::vector<engine::Sprite> sprites =
-        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
-    const auto index = static_cast<std::size_t>(intNowPlanet - 1);
+        engine::LoadSpriteSheet(GetWorld().Resources(), Bodies::kSheet);
+    const std::size_t index = Bodies::Index(intNowPlanet);
     if (imgPlanet && index < sprites.size()) {
         imgPlanet->SetSprite(sprites[index]);
     }
@@ -115,7 +117,7 @@ void GameController::OnStep() {
         GetWorld().LoadScene("MainMenu");
     }
     if (input.KeyWentDown("a")) {
-        PlaySound(kSoundOoFast);
+        AudioController::PlayEffect(kSoundOoFast, kEffectVolume);
     }
     MovePupil();
 }
@@ -171,7 +173,7 @@ void GameController::BtnClickedDone() {
     if (CGPlanet) {
         CGPlanet->SetAlpha(1);
     }
-    EventManager::TriggerEvent("SetUpAnaGram", EventPayload::IntMap{{0, intNowPlanet}});
+    EventManager::TriggerEvent(Events::kSetUpAnaGram, EventPayload::IntMap{{0, intNowPlanet}});
 }
 
 void GameController::SetUpAnaGram(const EventPayload& /*payload*/) {
@@ -216,7 +218,7 @@ engine::Sequence GameController::AnimateSizeAnim(bool boolMaximize,
         }
         target->SetActive(true);
         GetWorld().Tweens().ScaleTo(*target, kGrownScale, kGrow);
-        PlaySound(kSoundBlop);
+        AudioController::PlayEffect(kSoundBlop, kEffectVolume);
     } else {
         if (!target) {
             co_return;
@@ -229,7 +231,7 @@ engine::Sequence GameController::AnimateSizeAnim(bool boolMaximize,
 
 void GameController::MovePlanet(engine::SceneObject& target) {
     GetWorld().Tweens().MoveTo(target, Vect2PlanetSpot, kFlight);
-    PlaySound(kSoundGumBlow);
+    AudioController::PlayEffect(kSoundGumBlow, kEffectVolume);
 }
 
 void GameController::PunchObject(engine::SceneObject& target) {
@@ -253,10 +255,6 @@ void GameController::MovePupil() {
             (*pupil)->SetLocalPosition(offset);
         }
     }
-}
-
-void GameController::PlaySound(int number) {
-    EventManager::TriggerEvent("PlaySound", EventPayload::AnyMap{{0, number}, {1, kEffectVolume}});
 }
 
 void GameController::SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {

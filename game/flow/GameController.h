@@ -21,17 +21,11 @@
 #include "engine/scene/sequence.h"
 
 #include <cstdint>
-#include <string_view>
 
 /// Conducts one visit to a body, or the explorer.
 class GameController : public engine::Component {
 public:
-    /// The sheet of body pictures: sprite index = body number - 1.
-    static constexpr std::string_view kPlanetSheet = "Planets/planets2048";
-    /// The highest body number the sheet has a picture for.
-    static constexpr int kLastBody = 12;
     /// Saturn's eyes sit in a narrower face.
-    static constexpr int kSaturn = 7;
     static constexpr float kSaturnEyeSize = 13;
     static constexpr float kEyeSize = 27;
     /// Props that end the props stage by themselves.
@@ -94,6 +88,5 @@ private:
     void ShowBody();
     void ShowBodyPicture();
     void GrowDoneButton();
-    static void PlaySound(int number);
     static void SetActive(const engine::Handle<engine::SceneObject>& object, bool active);
 };

@@ -4,6 +4,7 @@
 #include "game/letters/LetterSlot.h"
 
 #include "core/EventManager.h"
+#include "core/Events.h"
 
 #include "engine/scene/log.h"
 #include "engine/scene/tween.h"
@@ -106,7 +107,7 @@ void Letter::OnTriggerBegin(engine::SceneObject& other) {
     Object().SetWorldPosition(other.WorldPosition());
     Object().SetParent(&other, true);
     punchAnimation();
-    EventManager::TriggerEvent("LetterSaved", EventPayload::IntMap{{0, slot->IDSlot}});
+    EventManager::TriggerEvent(Events::kLetterSaved, EventPayload::IntMap{{0, slot->IDSlot}});
     engine::LogInfo("Letter Trigger");
 }
 

@@ -25,8 +25,11 @@ inline constexpr float kLetterTouchSize = 100;
 inline constexpr int kLetterFontSize = 110;
 /// The letter on a tile: deep night blue.
 inline constexpr engine::Color kTileLetterColour{0.10F, 0.14F, 0.35F, 1};
-/// The hint in a slot: a soft, half-seen blue; the explorer makes it opaque.
+/// The hint in a slot: a soft, half-seen blue.
 inline constexpr engine::Color kHintColour{0.45F, 0.55F, 0.80F, 0.55F};
+/// A letter the explorer spells in a slot: opaque white, clear against the slot over the
+/// night sky (well above 4.5:1), so the name reads as written, not as a puzzle to finish.
+inline constexpr engine::Color kSpelledLetterColour{1, 1, 1, 1};
 
 /// A tile named name, centred at the world position at, as the last child of parent.
 Letter& AddLetterTile(engine::SceneObject& parent, engine::World& world, std::string name,

@@ -1,6 +1,7 @@
 #include "game/letters/LetterSlot.h"
 
 #include "game/letters/FadeIn.h"
+#include "game/letters/LetterPieces.h"
 
 #include "core/HelperData.h"
 
@@ -10,12 +11,8 @@ namespace {
 
 // Hints follow the save file; without a store the game's default (hints on) holds.
 bool HintsOn(const engine::Component& asker) {
-    HelperData* store = HelperData::Require(asker);
-    if (store == nullptr) {
-        return true;
-    }
-    store->Load();
-    return store->boolHint;
+    const HelperData* store = HelperData::Fresh(asker);
+    return store == nullptr || store->boolHint;
 }
 
 } // namespace
@@ -51,9 +48,7 @@ void LetterSlot::SetUpForPlanetInfo() {
     if (!txtHintLetter) {
         return;
     }
-    engine::Color color = txtHintLetter->GetColor();
-    color.a = 1;
-    txtHintLetter->SetColor(color);
+    txtHintLetter->SetColor(game::kSpelledLetterColour);
     txtHintLetter->SetText(strSlotLetter);
 }
 

@@ -35,7 +35,8 @@ public:
     void SetSlot(int intID, const std::string& strLetter);
     /// Clears and hides the slot.
     void ResetSlot();
-    /// Shows the slot's letter fully opaque, whatever the hint setting; call right after SetSlot.
+    /// Shows the slot's letter as spelled (opaque, in the spelled colour), whatever the hint
+    /// setting; call right after SetSlot.
     void SetUpForPlanetInfo();
     /// The fade-in sequence of cg (the slot's own group).
     engine::Sequence doFadeIn(engine::Handle<engine::FadeGroup> cg);

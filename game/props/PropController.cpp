@@ -1,6 +1,8 @@
 #include "game/props/PropController.h"
 
+#include "core/AudioController.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 
 #include "engine/draw/sprite.h"
 #include "engine/scene/random.h"
@@ -170,7 +172,7 @@ void PropController::PropToPlanet() {
         Object().SetParent(planetTransform.Get(), true);
     }
     Sparkle();
-    EventManager::TriggerEvent("PropInPlace", EventPayload::TextMap{{0, Object().Name()}});
+    EventManager::TriggerEvent(Events::kPropInPlace, EventPayload::TextMap{{0, Object().Name()}});
     ShootingStar();
 }
 
@@ -189,8 +191,7 @@ engine::Sequence PropController::StopParticleSystem() {
 }
 
 void PropController::ShootingStar() {
-    EventManager::TriggerEvent("PlaySound",
-                               EventPayload::AnyMap{{0, kSoundSparkle}, {1, kSparkleVolume}});
+    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
 }
 
 void PropController::SetHoldAnimation(int value) {

@@ -1,6 +1,7 @@
 #include "game/props/PropsGameController.h"
 
-#include "core/EventManager.h"
+#include "core/AudioController.h"
+#include "core/Bodies.h"
 #include "core/HelperData.h"
 
 #include "engine/draw/sprite.h"
@@ -10,18 +11,17 @@
 
 void PropsGameController::OnStart() {
     int level = 0;
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         level = store->intLevels;
     }
     // Above the last body the sheet has no picture and the flow explores instead.
-    if (level <= 0 || level > kLastBody) {
+    if (!Bodies::IsBody(level)) {
         return;
     }
     const std::vector<engine::Sprite> sheet =
-        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
+        engine::LoadSpriteSheet(GetWorld().Resources(), Bodies::kSheet);
     StartSequence(RandomProps());
-    const auto index = static_cast<std::size_t>(level - 1);
+    const std::size_t index = Bodies::Index(level);
     if (imgPlanet && index < sheet.size()) {
         imgPlanet->SetSprite(sheet[index]);
     }
@@ -47,6 +47,5 @@ void PropsGameController::ReleaseProp(int spot) {
 }
 
 void PropsGameController::sound() {
-    EventManager::TriggerEvent("PlaySound",
-                               EventPayload::AnyMap{{0, kSoundBlop}, {1, kBlopVolume}});
+    AudioController::PlayEffect(kSoundBlop, kBlopVolume);
 }

@@ -13,14 +13,11 @@
 
 #include <array>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 /// Releases the seven props of a stage.
 class PropsGameController : public engine::Component {
 public:
-    static constexpr std::string_view kPlanetSheet = "Planets/planets2048";
-    static constexpr int kLastBody = 12;
     static constexpr int kSoundBlop = 0;
     static constexpr float kBlopVolume = 0.4F;
 

@@ -1,5 +1,6 @@
 #include "game/puzzle/PuzzleController.h"
 
+#include "core/Bodies.h"
 #include "core/HelperData.h"
 
 #include "engine/scene/world.h"
@@ -43,23 +44,22 @@ std::array<engine::Handle<engine::Image>*, 4> PuzzleController::HolderImages() {
 
 void PuzzleController::OnStart() {
     int level = 0;
-    if (HelperData* store = HelperData::Require(*this)) {
-        store->Load();
+    if (const HelperData* store = HelperData::Fresh(*this)) {
         level = store->intLevels;
     }
     // Above the last body the sheet has no picture: leave the stage as the scene made it.
-    if (level < 1 || level > kLastBody) {
+    if (!Bodies::IsBody(level)) {
         return;
     }
-    if (level == kSaturn) {
+    if (level == Bodies::kSaturn) {
         SetUpForSeturn();
         return;
     }
     const std::vector<engine::Sprite> sheet =
-        engine::LoadSpriteSheet(GetWorld().Resources(), kPlanetSheet);
-    const auto index = static_cast<std::size_t>(level - 1);
+        engine::LoadSpriteSheet(GetWorld().Resources(), Bodies::kSheet);
+    const std::size_t index = Bodies::Index(level);
     texture = index < sheet.size() ? textureFromSprite(sheet[index]) : nullptr;
-    if (level == kSun) {
+    if (level == Bodies::kSun) {
         const std::array<const engine::Sprite*, 4> sunSlots{&spriteSunPiece, &spriteSunPiece2,
                                                             &spriteSunPiece, &spriteSunPiece2};
         for (std::size_t i = 0; i < sunSlots.size(); ++i) {

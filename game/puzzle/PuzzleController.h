@@ -13,17 +13,11 @@
 
 #include <array>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 /// Cuts and dresses the four pieces and their slots.
 class PuzzleController : public engine::Component {
 public:
-    /// The sheet of body pictures: sprite index = body number - 1.
-    static constexpr std::string_view kPlanetSheet = "Planets/planets2048";
-    static constexpr int kSun = 1;
-    static constexpr int kSaturn = 7;
-    static constexpr int kLastBody = 12;
     /// Each body picture is this many pixels square.
     static constexpr float kPictureSide = 512;
     /// The four cut rectangles in the picture's pixels, origin bottom-left and y up: a quarter

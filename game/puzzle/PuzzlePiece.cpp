@@ -1,6 +1,8 @@
 #include "game/puzzle/PuzzlePiece.h"
 
+#include "core/AudioController.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -45,7 +47,8 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
     }
     boolDisableProp = true;
     Object().SetLocalPosition(other.LocalPosition());
-    EventManager::TriggerEvent("PuzzlePiceInPlace", EventPayload::TextMap{{0, strPieceName}});
+    EventManager::TriggerEvent(Events::kPuzzlePiceInPlace,
+                               EventPayload::TextMap{{0, strPieceName}});
     if (particleSystem) {
         particleSystem->Play();
     }
@@ -54,8 +57,7 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
 }
 
 void PuzzlePiece::ShootingStar() {
-    EventManager::TriggerEvent("PlaySound",
-                               EventPayload::AnyMap{{0, kSoundSparkle}, {1, kSparkleVolume}});
+    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
 }
 
 engine::Sequence PuzzlePiece::StopParticleSystem() {

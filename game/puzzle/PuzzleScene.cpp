@@ -6,8 +6,9 @@
 
 #include "game/flow/StageSparkle.h"
 
+#include "core/Bodies.h"
 #include "core/Constants.h"
-#include "core/SaveFile.h"
+#include "core/HelperData.h"
 
 #include "engine/draw/image.h"
 #include "engine/draw/particle_emitter.h"
@@ -41,14 +42,14 @@ constexpr engine::Color kNoRim{1, 1, 1, 0};
 // The outline pictures come with the content for every body but the Sun and Saturn, whose
 // slots the controller dresses itself: those two ask for none, so that a visit to them logs no
 // missing picture.
-constexpr std::array<bool, Constants::kBodyCount> kHasOutlines{false, true, true, true, true, true,
-                                                               false, true, true, true, true, true};
+constexpr std::array<bool, Bodies::kCount> kHasOutlines{false, true, true, true, true, true,
+                                                        false, true, true, true, true, true};
 
 std::string OutlinePath(int body, int piece) {
-    if (body < 1 || body > Constants::kBodyCount) {
-        body = 2;
+    if (!Bodies::IsBody(body)) {
+        body = Bodies::kMercury;
     }
-    std::string name(Constants::arrayObjNameEnglish[static_cast<std::size_t>(body - 1)]);
+    std::string name(Constants::arrayObjNameEnglish[Bodies::Index(body)]);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return "Pieces/slot_" + name + "_" + std::to_string(piece);
@@ -56,16 +57,15 @@ std::string OutlinePath(int body, int piece) {
 
 // The outline of a piece, or no sprite for a body drawn without them.
 engine::Sprite Outline(engine::World& world, int body, int piece) {
-    const bool known = body >= 1 && body <= Constants::kBodyCount;
-    if (known && !kHasOutlines[static_cast<std::size_t>(body - 1)]) {
+    if (Bodies::IsBody(body) && !kHasOutlines[Bodies::Index(body)]) {
         return {};
     }
     return engine::kit::Picture(world, OutlinePath(body, piece));
 }
 
 int ChosenBody(const engine::World& world) {
-    const LoadResult saved = SaveFile::Load(world.DataFolder() / "datafiles.dat");
-    return saved.record ? saved.record->intLevels : 0;
+    const std::optional<gameDataSerialize> saved = HelperData::SavedRecord(world.DataFolder());
+    return saved ? saved->intLevels : 0;
 }
 
 struct Build {

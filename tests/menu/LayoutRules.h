@@ -8,6 +8,7 @@
 
 #include "engine/draw/canvas_view.h"
 #include "engine/draw/drawable.h"
+#include "engine/draw/image.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -105,4 +106,64 @@ inline void ExpectFitForSmallHands(const std::string& name, engine::Rect r) {
                   engine::kSmallestTapMm)
             << name << " on a " << screen.name;
     }
+}
+
+/// Every object shown, in the order they are drawn: the hierarchy's, depth first.
+inline void CollectShown(engine::SceneObject& object, std::vector<engine::SceneObject*>& out) {
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    out.push_back(&object);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectShown(*object.Child(i), out);
+    }
+}
+
+/// Whether rectangle a lies wholly inside rectangle b.
+inline bool Inside(engine::Rect a, engine::Rect b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width &&
+           a.y + a.height <= b.y + b.height;
+}
+
+/// The names of the close buttons a person sees: shown, and neither wholly under the opaque
+/// board of a panel drawn after them nor under the same close drawn after them in its place.
+inline std::vector<std::string> VisibleCloseButtons(engine::World& world) {
+    std::vector<engine::SceneObject*> shown;
+    for (engine::SceneObject* root : world.Roots()) {
+        CollectShown(*root, shown);
+    }
+    const auto isClose = [](const engine::SceneObject& object) {
+        const std::string& name = object.Name();
+        return object.GetComponent<engine::Button>() != nullptr &&
+               (name.find("Close") != std::string::npos || name.find("Exit") != std::string::npos);
+    };
+    const auto opaqueBoard = [](const engine::SceneObject& object) -> const engine::Image* {
+        const auto* image = object.GetComponent<engine::Image>();
+        return object.Name() == "Board" && image && image->GetColor().a >= 1 ? image : nullptr;
+    };
+    // A close drawn later in the same place with the same picture hides this one exactly.
+    const auto sameLook = [](const engine::SceneObject& a, const engine::SceneObject& b) {
+        const auto* first = a.GetComponent<engine::Image>();
+        const auto* second = b.GetComponent<engine::Image>();
+        return first && second && first->GetSprite().texture == second->GetSprite().texture &&
+               first->GetSprite().name == second->GetSprite().name;
+    };
+    std::vector<std::string> visible;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!isClose(*shown[i])) {
+            continue;
+        }
+        const engine::Rect rect = TapRect(*shown[i]);
+        bool covered = false;
+        for (std::size_t j = i + 1; j < shown.size() && !covered; ++j) {
+            const engine::Image* board = opaqueBoard(*shown[j]);
+            covered = (board && Inside(rect, DrawnRect(*board))) ||
+                      (isClose(*shown[j]) && sameLook(*shown[i], *shown[j]) &&
+                       Inside(rect, TapRect(*shown[j])));
+        }
+        if (!covered) {
+            visible.push_back(shown[i]->Name());
+        }
+    }
+    return visible;
 }

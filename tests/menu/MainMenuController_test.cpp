@@ -1,3 +1,4 @@
+#include "LayoutRules.h"
 #include "MenuFixture.h"
 
 #include "menu/Orbit.h"
@@ -195,9 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"GOFirstInfoPanel"},
                   {}}},
         BackCase{"MoreAppsTakesNoPart", {"GOMoreAppPanel"}, {}},
-        BackCase{"MoreAppsStaysWhenTheParentAreaCloses",
-                 {"GOParent", "GOMoreAppPanel"},
-                 {{"GOMoreAppPanel"}}}),
+        BackCase{"MoreAppsClosesWithTheParentArea", {"GOParent", "GOMoreAppPanel"}, {{}}},
+        BackCase{"MoreAppsClosesWithTheParentAreaOverSettings",
+                 {"GOSettings", "GOParent", "GOMoreAppPanel"},
+                 {{"GOSettings"}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, APanelOpenedBetweenPressesDisarmsTheQuit) {
@@ -408,22 +410,177 @@ TEST_F(ParentArea, MoreAppsShowsThePanelWithTheStoreLink) {
     EXPECT_FALSE(Shown("GOMoreAppPanel"));
 }
 
-// Closed by its own button after the back key took the parent area from under it, the panel
-// does not come back when the gate opens the parent area again.
-TEST_F(ParentArea, MoreAppsNeverShowsUnasked) {
-    driver->Tap("GOParent/BtnMoreApps");
-    driver->Press("back");
+// --- every path to a link --------------------------------------------------------------------
+
+// A link is live only while the parent area is open and the gate was passed since it last
+// opened; the more-apps panel goes with the parent area however that closes. Each path is a
+// row of steps as a grown-up or a child makes them on the real menu, and names the addresses
+// it opens and whether the more-apps panel is left showing.
+class LinkPaths : public MenuTest {
+protected:
+    LinkPaths() {
+        m_listener = engine::AddTraceListener([this](const std::string& line) {
+            if (line.find(" url ") != std::string::npos) {
+                urls.push_back(line.substr(line.find(" url ") + 5));
+            }
+        });
+        StartLaterRun();
+    }
+    ~LinkPaths() override { engine::RemoveTraceListener(m_listener); }
+
+    void Step(std::string_view step);
+
+    // The digit the gate waits for now, or one it does not.
+    int Needed() { return Menu().intParentLockArray[Menu().intParentLockSequence]; }
+    void TapDigit(int digit) { driver->Tap("GOGate/Digit" + std::to_string(digit)); }
+
+    struct StepRow {
+        std::string_view name;
+        void (*act)(LinkPaths&);
+    };
+    static const StepRow kSteps[20];
+
+    std::vector<std::string> urls;
+
+private:
+    int m_listener = 0;
+};
+
+const LinkPaths::StepRow LinkPaths::kSteps[] = {
+    {"parent", [](LinkPaths& t) { t.driver->Tap("MainMenu/BtnParent"); }},
+    {"pass",
+     [](LinkPaths& t) {
+         t.TapDigit(t.Needed());
+         t.TapDigit(t.Needed());
+     }},
+    {"wrong", [](LinkPaths& t) { t.TapDigit((t.Needed() + 1) % 10); }},
+    {"privacy", [](LinkPaths& t) { t.driver->Tap("GOParent/BtnPrivacyPolicy"); }},
+    {"moreApps", [](LinkPaths& t) { t.driver->Tap("GOParent/BtnMoreApps"); }},
+    {"store", [](LinkPaths& t) { t.driver->Tap("GOMoreAppPanel/BtnAppStore"); }},
+    {"closeMoreApps", [](LinkPaths& t) { t.driver->Tap("GOMoreAppPanel/BtnMoreAppsClose"); }},
+    {"closeParent", [](LinkPaths& t) { t.driver->Tap("GOParent/BtnExitParentView"); }},
+    {"closeGate", [](LinkPaths& t) { t.driver->Tap("GOGate/BtnExitGate"); }},
+    {"settings", [](LinkPaths& t) { t.driver->Tap("MainMenu/BtnSettings"); }},
+    {"language", [](LinkPaths& t) { t.driver->Tap("MainMenu/BtnLanguageSetting"); }},
+    {"back", [](LinkPaths& t) { t.driver->Press("back"); }},
+    // The handlers as any button bound to them would call them, whatever lies on top.
+    {"callExitParent", [](LinkPaths& t) { t.Menu().btnClickedExitParentView(); }},
+    {"callExitGate", [](LinkPaths& t) { t.Menu().btnClickedExitGate(); }},
+    {"callParentView", [](LinkPaths& t) { t.Menu().btnClickParentView(); }},
+    {"callMoreApps", [](LinkPaths& t) { t.Menu().btnClickMoreApps(); }},
+    {"callPrivacy", [](LinkPaths& t) { t.Menu().btnPrivacyPolicy(); }},
+    {"callStore", [](LinkPaths& t) { t.Menu().btnGoToAppStoreAdApp(); }},
+    // A parent area shown by anything but the gate.
+    {"showParent", [](LinkPaths& t) { t.driver->Object("GOParent").SetActive(true); }},
+    {"showMoreApps", [](LinkPaths& t) { t.driver->Object("GOMoreAppPanel").SetActive(true); }},
+};
+
+void LinkPaths::Step(std::string_view step) {
+    const auto found = std::find_if(std::begin(kSteps), std::end(kSteps),
+                                    [&](const StepRow& row) { return row.name == step; });
+    ASSERT_NE(found, std::end(kSteps)) << "no step " << step;
+    found->act(*this);
     driver->Frames(1);
-    EXPECT_FALSE(Shown("GOParent"));
-    EXPECT_TRUE(Shown("GOMoreAppPanel"));
-    driver->Tap("GOMoreAppPanel/BtnMoreAppsClose");
-    driver->Tap("MainMenu/BtnParent");
-    Menu().intParentLockArray = {6, 0};
-    driver->Tap("GOGate/Digit6");
-    driver->Tap("GOGate/Digit0");
-    ASSERT_TRUE(Shown("GOParent"));
-    driver->Seconds(1);
-    EXPECT_FALSE(Shown("GOMoreAppPanel"));
+}
+
+struct LinkPath {
+    const char* name;
+    std::vector<std::string_view> steps;
+    std::vector<std::string> opened;
+    bool moreAppsShown = false;
+};
+
+class LinkPathTable : public LinkPaths, public ::testing::WithParamInterface<LinkPath> {};
+
+TEST_P(LinkPathTable, OpensOnlyWhatTheGateLetThrough) {
+    for (std::string_view step : GetParam().steps) {
+        Step(step);
+    }
+    EXPECT_EQ(urls, GetParam().opened);
+    EXPECT_EQ(Shown("GOMoreAppPanel"), GetParam().moreAppsShown);
+}
+
+const std::string kPrivacy = kTestLinks.privacyPolicy;
+const std::string kStore = kTestLinks.moreApps;
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, LinkPathTable,
+    ::testing::Values(
+        // Through the gate, each link opens.
+        LinkPath{"GateThenPrivacy", {"parent", "pass", "privacy"}, {kPrivacy}},
+        LinkPath{"GateThenStore", {"parent", "pass", "moreApps", "store"}, {kStore}, true},
+        LinkPath{"GateThenBothLinks",
+                 {"parent", "pass", "privacy", "moreApps", "store", "closeMoreApps", "privacy"},
+                 {kPrivacy, kStore, kPrivacy}},
+        LinkPath{"WrongDigitThenGate", {"parent", "wrong", "pass", "privacy"}, {kPrivacy}},
+        // Without the gate, no tap or handler opens anything.
+        LinkPath{"NoGateTapsWhereTheLinksWouldBe", {"privacy", "store", "moreApps", "store"}, {}},
+        LinkPath{"GateShowingTapsWhereTheLinksWouldBe", {"parent", "privacy", "store"}, {}},
+        LinkPath{"OneDigitThenLinks", {"parent", "wrong", "privacy", "callPrivacy"}, {}},
+        LinkPath{"HandlersWithoutTheGate", {"callMoreApps", "callPrivacy", "callStore"}, {}},
+        LinkPath{"ParentAreaShownWithoutTheGate",
+                 {"showParent", "privacy", "callPrivacy", "callMoreApps", "callStore"},
+                 {}},
+        LinkPath{"MoreAppsShownWithoutTheGate", {"showMoreApps", "store", "callStore"}, {}, true},
+        // Back closes the parent area and the more-apps panel with it; the links die with them.
+        LinkPath{"BackFromMoreApps", {"parent", "pass", "moreApps", "back", "store"}, {}},
+        LinkPath{"BackFromMoreAppsThenHandlers",
+                 {"parent", "pass", "moreApps", "back", "callStore", "callPrivacy"},
+                 {}},
+        LinkPath{"BackThenGateShowing",
+                 {"parent", "pass", "moreApps", "back", "parent", "store", "privacy"},
+                 {}},
+        LinkPath{"BackThenGateAgainLeavesMoreAppsClosed",
+                 {"parent", "pass", "moreApps", "back", "parent", "pass", "callStore", "privacy"},
+                 {kPrivacy}},
+        LinkPath{"BackFromParentShownByHand",
+                 {"parent", "pass", "back", "showParent", "callPrivacy", "callMoreApps"},
+                 {}},
+        // The parent area's own close and the gate's, by tap and by handler.
+        LinkPath{"CloseMoreAppsThenParent",
+                 {"parent", "pass", "moreApps", "closeMoreApps", "closeParent", "callStore",
+                  "callPrivacy"},
+                 {}},
+        LinkPath{"ExitParentUnderMoreApps",
+                 {"parent", "pass", "moreApps", "callExitParent", "store", "callStore"},
+                 {}},
+        LinkPath{"ExitGateUnderMoreApps",
+                 {"parent", "pass", "moreApps", "callExitGate", "callStore"},
+                 {}},
+        LinkPath{"GateAgainUnderMoreApps",
+                 {"parent", "pass", "moreApps", "callParentView", "callStore", "store"},
+                 {}},
+        LinkPath{"GateAgainThenWrongDigit",
+                 {"parent", "pass", "callParentView", "wrong", "callPrivacy", "callStore"},
+                 {}},
+        LinkPath{"GateClosedThenOpenedAgain",
+                 {"parent", "closeGate", "privacy", "parent", "pass", "moreApps", "store"},
+                 {kStore},
+                 true},
+        // Other panels before, under and after the parent area.
+        LinkPath{"GateOverSettingsThenBackTwice",
+                 {"settings", "callParentView", "pass", "moreApps", "back", "store", "back",
+                  "callStore"},
+                 {}},
+        LinkPath{"GateOverLanguageThenStoreThenBack",
+                 {"language", "callParentView", "pass", "moreApps", "store", "back", "callStore",
+                  "back", "callPrivacy"},
+                 {kStore}},
+        LinkPath{"GateThenSettingsByBack",
+                 {"parent", "pass", "back", "settings", "callPrivacy", "back", "callStore"},
+                 {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One panel, one close: over the parent area the more-apps panel covers it whole, so the
+// parent area's close is hidden and the one close left is the more-apps panel's.
+TEST_F(LinkPaths, MoreAppsOverTheParentAreaShowsOneClose) {
+    Step("parent");
+    Step("pass");
+    Step("moreApps");
+    ASSERT_TRUE(Shown("GOMoreAppPanel"));
+    EXPECT_EQ(VisibleCloseButtons(driver->world), std::vector<std::string>{"BtnMoreAppsClose"});
+    Step("closeMoreApps");
+    EXPECT_EQ(VisibleCloseButtons(driver->world), std::vector<std::string>{"BtnExitParentView"});
 }
 
 // The privacy policy lies in the parent area, the store link in the more-apps panel, which only

@@ -10,6 +10,7 @@
 #include "game/flow/GameScene.h"
 
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "core/SaveFile.h"
 #include "core/gameDataSerialize.h"
 
@@ -72,12 +73,12 @@ int Run(const std::filesystem::path& content, const std::filesystem::path& out,
     world.LoadSceneNow("Game");
     world.Advance(0.5, kFrame);
     for (int i = 0; i < GameController::kPuzzlePieces; ++i) {
-        EventManager::TriggerEvent("PuzzlePiceInPlace", EventPayload::TextMap{{0, "Piece"}});
+        EventManager::TriggerEvent(Events::kPuzzlePiceInPlace, EventPayload::TextMap{{0, "Piece"}});
     }
     world.Advance(2.5, kFrame);
     // The pointer up and to the right: the pupils look at it.
     world.GetInput().SetPointerPosition({1500, 900});
-    EventManager::TriggerEvent("PropInPlace", EventPayload::TextMap{{0, "Prop"}});
+    EventManager::TriggerEvent(Events::kPropInPlace, EventPayload::TextMap{{0, "Prop"}});
     world.Advance(0.3, kFrame);
     Shot shot{world, *renderer, out};
     if (!shot.Save("face-reaction-16x9.png")) {
@@ -88,7 +89,7 @@ int Run(const std::filesystem::path& content, const std::filesystem::path& out,
         flow->BtnClickedDone();
     }
     world.Advance(2.5, kFrame);
-    EventManager::TriggerEvent("AnagramCompleted");
+    EventManager::TriggerEvent(Events::kAnagramCompleted);
     world.Advance(1.5, kFrame);
     if (!shot.Save("celebration-16x9.png")) {
         return kFailed;

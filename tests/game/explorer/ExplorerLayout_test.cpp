@@ -5,9 +5,13 @@
 
 #include "engine/draw/font_library.h"
 #include "engine/draw/image.h"
+#include "engine/draw/renderer.h"
 #include "engine/draw/texture.h"
 
 #include <SDL2/SDL_ttf.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -136,6 +140,151 @@ TEST_F(ExplorerTest, EveryDescriptionWrapsInsideTheBox) {
             ASSERT_NE(rendered, nullptr) << language << ": no font";
             EXPECT_LE(static_cast<float>(rendered->Width()), area.x) << language << ": " << text;
             EXPECT_LE(static_cast<float>(rendered->Height()), area.y) << language << ": " << text;
+        }
+    }
+}
+
+// WCAG's relative luminance of a colour (channels 0 to 1) and the contrast of two.
+double Luminance(double r, double g, double b) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The mean colour of a canvas rectangle (y up) in pixels read from the top row down.
+std::array<double, 3> MeanColour(const std::vector<engine::Pixel>& pixels, int width, int height,
+                                 const engine::Rect& r) {
+    std::array<double, 3> sum{};
+    int count = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const engine::Pixel& p =
+                pixels.at(static_cast<std::size_t>(height - 1 - y) * width + x);
+            sum[0] += p.r / 255.0;
+            sum[1] += p.g / 255.0;
+            sum[2] += p.b / 255.0;
+            ++count;
+        }
+    }
+    for (double& channel : sum) {
+        channel /= std::max(count, 1);
+    }
+    return sum;
+}
+
+// The name the explorer spells reads clearly: each letter's colour, as drawn over its slot,
+// stands at least 4.5:1 against the slot as drawn over the sky (the letter taken away).
+TEST_F(ExplorerTest, SpelledLettersReadClearlyAgainstTheirSlots) {
+    Open();
+    TapBody(7); // Saturn: six slots across the sky
+    driver.Seconds(2.5);
+    struct Shown {
+        engine::Rect inside;
+        engine::Color letter;
+    };
+    std::vector<Shown> shown;
+    for (const auto& slot : Explorer().Slots) {
+        if (!slot->Object().ActiveSelf()) {
+            continue;
+        }
+        const engine::Rect r = DrawnRect(*slot->Object().GetComponent<engine::Image>());
+        constexpr float kInset = 30; // inside the dashed border
+        engine::Color letter = slot->txtHintLetter->GetColor();
+        letter.a *= slot->CG->Alpha();
+        shown.push_back(
+            {{r.x + kInset, r.y + kInset, r.width - 2 * kInset, r.height - 2 * kInset}, letter});
+        slot->txtHintLetter->SetText(" ");
+    }
+    ASSERT_EQ(shown.size(), 6U);
+    const engine::Vec2 canvas = driver.world.ScreenSize();
+    const auto renderer = engine::Renderer::Offscreen(canvas);
+    renderer->DrawWorld(driver.world);
+    const std::vector<engine::Pixel> pixels = renderer->ReadOutput();
+    ASSERT_FALSE(pixels.empty());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto slot = MeanColour(pixels, static_cast<int>(canvas.x), static_cast<int>(canvas.y),
+                                     shown[i].inside);
+        const engine::Color& c = shown[i].letter;
+        const auto over = [&](float letter, double under) {
+            return c.a * letter + (1 - c.a) * under;
+        };
+        const double ratio =
+            Contrast(Luminance(over(c.r, slot[0]), over(c.g, slot[1]), over(c.b, slot[2])),
+                     Luminance(slot[0], slot[1], slot[2]));
+        EXPECT_GE(ratio, 4.5) << "slot " << i;
+    }
+}
+
+// Marks a line never starts with: closing brackets and quotes, stops, commas and the marks
+// that end a sentence, Japanese small kana, the long-vowel and repeat marks.
+constexpr std::u32string_view kNeverStartsALine =
+    U"。、，．・：；！？）」』】〕〉》～ー々ゝゞぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+    U"!?.,;:)]}’”…";
+
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\u3000';
+}
+
+// The space-separated word of text around position at.
+std::u32string WordAround(const std::u32string& text, std::size_t at) {
+    std::size_t begin = at;
+    while (begin > 0 && !IsSpace(text[begin - 1])) {
+        --begin;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !IsSpace(text[end])) {
+        ++end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// The explorer's own label laid out with room to spare: the width of text on one line.
+float OneLineWidth(engine::TextLabel& label, const std::string& text) {
+    const engine::Vec2 size = label.Size();
+    label.SetSize({1e6F, size.y});
+    label.SetText(text);
+    const auto rendered = label.Rendered();
+    label.SetSize(size);
+    return rendered ? static_cast<float>(rendered->Width()) : 0;
+}
+
+// Every description of every language, at the box's width: no line starts with closing
+// punctuation, and Japanese lines break at the spaces between words, inside a word only when
+// it is wider than the box.
+TEST_F(ExplorerTest, EveryDescriptionBreaksWhereItsWordsEnd) {
+    Open();
+    engine::TextLabel& label = *Explorer().txtPlanetInfo;
+    const float boxWidth = label.Size().x;
+    for (const char* language : {"english", "italian", "spanish", "german", "french", "japanese"}) {
+        const Constants::Table& descriptions = Constants::ObjDescription(language);
+        for (std::size_t index = 0; index < descriptions.size(); ++index) {
+            const std::string where = std::string(language) + " " + std::to_string(index) + ": ";
+            const std::u32string text = engine::DecodeUtf8(descriptions[index]);
+            label.SetText(std::string(descriptions[index]));
+            const std::vector<std::string> lines = label.Lines();
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::u32string line = engine::DecodeUtf8(lines[i]);
+                ASSERT_FALSE(line.empty()) << where << "line " << i;
+                EXPECT_EQ(kNeverStartsALine.find(line.front()), std::u32string_view::npos)
+                    << where << "a line starts with " << lines[i];
+                const std::size_t found = text.find(line, at);
+                ASSERT_NE(found, std::u32string::npos) << where << lines[i];
+                const bool atASpace = found > 0 && IsSpace(text[found - 1]);
+                if (i > 0 && std::string_view(language) == "japanese" && !atASpace) {
+                    const std::u32string word = WordAround(text, found);
+                    EXPECT_GT(OneLineWidth(label, engine::EncodeUtf8(word)), boxWidth)
+                        << where << "broken inside " << engine::EncodeUtf8(word) << " before "
+                        << lines[i];
+                    label.SetText(std::string(descriptions[index]));
+                }
+                at = found + line.size();
+            }
         }
     }
 }

@@ -223,8 +223,7 @@ TEST_F(LettersTest, PlanetInfoShowsTheLetterOpaqueWithHintsOff) {
     Slot(0).SetUpForPlanetInfo();
     EXPECT_EQ(Slot(0).txtHintLetter->Text(), "m");
     const engine::Color shown = Slot(0).txtHintLetter->GetColor();
-    EXPECT_EQ(shown,
-              (engine::Color{game::kHintColour.r, game::kHintColour.g, game::kHintColour.b, 1}));
+    EXPECT_EQ(shown, game::kSpelledLetterColour);
 }
 
 // --- reset ----------------------------------------------------------------------------------
