@@ -20,10 +20,8 @@ void RegisterScenes(engine::World& world) {
 }
 
 // Saves killed half-way leave temporary files that nothing else would ever remove.
-void PrepareWorld(engine::World& world) {
-    if (!world.DataFolder().empty()) {
-        HelperData::RemoveLeftoverTemporaries(world.DataFolder());
-    }
+void TidyDataFolder(engine::World& world) {
+    HelperData::RemoveLeftoverTemporaries(world.DataFolder());
 }
 
 // Without its fonts and the menu's pictures the game would start on an empty screen.
@@ -40,7 +38,7 @@ std::vector<engine::RequiredResource> RequiredContent() {
 int main(int argc, char** argv) {
     engine::GameDefinition game;
     game.registerScenes = RegisterScenes;
-    game.prepareWorld = PrepareWorld;
+    game.tidyDataFolder = TidyDataFolder;
     game.firstScene = "MainMenu";
     game.name = "little-orbit";
     game.title = "Little Orbit";

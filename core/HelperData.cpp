@@ -1,5 +1,6 @@
 #include "core/HelperData.h"
 
+#include "core/Constants.h"
 #include "core/SaveFile.h"
 
 #include "engine/scene/log.h"
@@ -23,6 +24,67 @@ namespace {
 struct UnsavedSettings {
     std::optional<gameDataSerialize> record;
 };
+
+// How many characters of a stored text a log line shows.
+constexpr std::size_t kShownTextLength = 32;
+
+// A stored text as a log line shows it: printable ASCII as it is, every other byte as \xNN,
+// and no more than kShownTextLength characters of it.
+std::string Shown(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::string(kNullText);
+    }
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text->size() && i < kShownTextLength; ++i) {
+        const auto byte = static_cast<unsigned char>((*text)[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            shown += static_cast<char>(byte);
+        } else {
+            constexpr std::string_view kHex = "0123456789abcdef";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+        }
+    }
+    shown += "\"";
+    if (text->size() > kShownTextLength) {
+        shown += " (" + std::to_string(text->size()) + " bytes)";
+    }
+    return shown;
+}
+
+// The lines a run has said about values out of range, by field, so a value is reported once
+// and not at every load.
+struct ReportedValues {
+    std::string intLevels;
+    std::string strLanguage;
+};
+
+void ReportOnce(std::string& said, std::string line) {
+    if (said != line) {
+        engine::LogInfo(line);
+        said = std::move(line);
+    }
+}
+
+// The file may hold anything, but the game only ever stores a body number and a language key:
+// a value outside them is read as that field's first-run value, with one line naming the
+// field. The file keeps what it holds until the next save.
+gameDataSerialize InRange(gameDataSerialize record, ReportedValues& reported) {
+    const gameDataSerialize firstRun = gameDataSerialize::FirstRunDefaults();
+    if (record.intLevels < 0 || record.intLevels > Constants::kBodyCount) {
+        ReportOnce(reported.intLevels,
+                   "The saved intLevels " + std::to_string(record.intLevels) +
+                       " is no body (0 to " + std::to_string(Constants::kBodyCount) +
+                       "); reading it as " + std::to_string(firstRun.intLevels));
+        record.intLevels = firstRun.intLevels;
+    }
+    if (!record.strLanguage || Constants::FindLanguage(*record.strLanguage) == nullptr) {
+        ReportOnce(reported.strLanguage, "The saved strLanguage " + Shown(record.strLanguage) +
+                                             " is no language; reading it as " +
+                                             firstRun.strLanguage.value_or(""));
+        record.strLanguage = firstRun.strLanguage;
+    }
+    return record;
+}
 
 } // namespace
 
@@ -86,7 +148,7 @@ void HelperData::Load() {
     const LoadResult loaded = SaveFile::Load(SavePath());
     switch (loaded.status) {
     case LoadStatus::Loaded:
-        FromRecord(*loaded.record);
+        FromRecord(InRange(*loaded.record, GetWorld().GetServices().Keep<ReportedValues>()));
         break;
     case LoadStatus::Missing:
         break;

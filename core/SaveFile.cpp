@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -75,21 +75,6 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-// A file that exists but cannot be opened may be a good save behind a permission or a disk
-// fault; writing the new record over it would lose it for good.
-std::optional<std::string> RefuseToReplace(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    if (errno == ENOENT) {
-        return std::nullopt;
-    }
-    return "will not replace " + path.string() +
-           ", which cannot be opened: " + std::strerror(errno);
-}
-
 // "datafiles.dat.tmp-" followed by what mkstemp puts in place of XXXXXX.
 bool IsTemporaryOf(const std::string& name, const std::string& saveName) {
     const std::string prefix = saveName + ".tmp-";
@@ -100,37 +85,73 @@ bool IsTemporaryOf(const std::string& name, const std::string& saveName) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// Reads at most limit bytes of the open file at fd; false on a read error.
+bool ReadUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+    bytes.resize(limit);
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + done, limit - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct FdCloser {
+    explicit FdCloser(int opened) : fd(opened) {}
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    ~FdCloser() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    int fd;
+};
+
 } // namespace
 
 LoadResult SaveFile::Load(const std::filesystem::path& path) {
     const auto unreadable = [&](const std::string& why) {
         return LoadResult{LoadStatus::Unreadable, std::nullopt, path.string() + ": " + why};
     };
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return {};
-    }
-    if (ec) {
-        return unreadable("cannot look at it: " + ec.message());
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        return unreadable("not a regular file");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Never blocks: a FIFO or a device in the file's place opens at once and is turned away by
+    // what it is, before anything is read from it.
+    const FdCloser file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.fd < 0) {
+        if (errno == ENOENT) {
+            std::error_code ec;
+            const bool linked =
+                std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+            return linked ? unreadable("a link to nothing") : LoadResult{};
+        }
         return unreadable(std::string("cannot open it: ") + std::strerror(errno));
     }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        return unreadable(std::string("cannot look at it: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return unreadable("not a regular file");
+    }
     // One byte more than allowed tells an overlong file from one of exactly the limit.
-    std::vector<std::uint8_t> bytes(kMaxSaveFileBytes + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        return unreadable("read error");
+    std::vector<std::uint8_t> bytes;
+    if (!ReadUpTo(file.fd, kMaxSaveFileBytes + 1, bytes)) {
+        return unreadable(std::string("read error: ") + std::strerror(errno));
     }
     const auto damaged = [&](const std::string& why) {
         return LoadResult{LoadStatus::Damaged, std::nullopt, path.string() + ": " + why};
     };
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > kMaxSaveFileBytes) {
         return damaged("longer than " + std::to_string(kMaxSaveFileBytes) + " bytes");
     }
@@ -147,8 +168,11 @@ LoadResult SaveFile::Load(const std::filesystem::path& path) {
 
 std::optional<std::string> SaveFile::Save(const std::filesystem::path& path,
                                           const gameDataSerialize& record) {
-    if (auto kept = RefuseToReplace(path)) {
-        return kept;
+    // What the load could not read may be a good save behind a permission or a disk fault, or
+    // something that is no save at all (a FIFO, a device, a folder behind a link); writing the
+    // new record in its place would lose it for good.
+    if (const LoadResult there = Load(path); there.status == LoadStatus::Unreadable) {
+        return "will not replace " + there.error;
     }
     const std::vector<std::uint8_t> bytes = engine::nrbf::Write(record.ToClassObject());
     const std::filesystem::path folder =

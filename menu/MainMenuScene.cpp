@@ -6,12 +6,13 @@
 #include "menu/ButtonLanguageSettings.h"
 #include "menu/MainMenuController.h"
 #include "menu/MenuFace.h"
+#include "menu/MenuLabels.h"
 
 #include "engine/ui/scene_kit.h"
 #include "menu/SettingsController.h"
 
-#include "core/FaceRig.h"
 #include "core/SceneServices.h"
+#include "faces/FaceRig.h"
 
 #include "engine/draw/fade_group.h"
 #include "engine/draw/image.h"
@@ -106,7 +107,16 @@ struct Scene {
     engine::SceneObject& root;
     MainMenuController& controller;
     SettingsController& settings;
+    MenuLabels& labels;
 };
+
+// A label of the menu's own, in the language of the settings.
+engine::TextLabel& AddMenuLabel(Scene& s, engine::SceneObject& parent, std::string name,
+                                Place place, std::string_view label, int fontSize) {
+    engine::TextLabel& text = AddLabel(parent, std::move(name), place, "", fontSize);
+    s.labels.Add(text, label);
+    return text;
+}
 
 void AddBodyButtons(Scene& s) {
     const std::vector<engine::Sprite> sprites =
@@ -127,7 +137,7 @@ void AddBodyButtons(Scene& s) {
         s.root, "SolarSystem", kSolarSystemButton, Picture(s.world, "UI/button_wide_green"),
         Call(s.controller, &MainMenuController::btnClickedPlanet, 0));
     overview.GetComponent<engine::Image>()->SetPreserveAspect(false);
-    AddLabel(overview, "Label", kSolarSystemButton, "Solar System", 64);
+    AddMenuLabel(s, overview, "Label", kSolarSystemButton, "solar_system", 64);
 }
 
 void AddTopBar(Scene& s) {
@@ -146,15 +156,15 @@ void AddTopBar(Scene& s) {
               Call(s.controller, &MainMenuController::btnClickedEnter));
 }
 
-engine::SceneObject& AddFadingPanel(Scene& s, std::string name, std::string title) {
+engine::SceneObject& AddFadingPanel(Scene& s, std::string name, std::string_view title) {
     engine::SceneObject& panel = AddPanel(s.world, std::move(name), kLargePanel);
     panel.AddComponent<engine::FadeGroup>(0.0F, true);
-    AddLabel(panel, "Title", kPanelTitle, std::move(title), 72);
+    AddMenuLabel(s, panel, "Title", kPanelTitle, title, 72);
     return panel;
 }
 
 void AddSettingsPanel(Scene& s) {
-    engine::SceneObject& panel = AddFadingPanel(s, "GOSettings", "Settings");
+    engine::SceneObject& panel = AddFadingPanel(s, "GOSettings", "settings");
     for (std::size_t i = 0; i < SettingsController::kToggles.size(); ++i) {
         const SettingsController::Toggle& toggle = SettingsController::kToggles[i];
         const Place place{kToggleCentres[i], kWideButton};
@@ -171,7 +181,7 @@ void AddSettingsPanel(Scene& s) {
 }
 
 void AddLanguagePanel(Scene& s) {
-    engine::SceneObject& panel = AddFadingPanel(s, "GOLanguage", "Language");
+    engine::SceneObject& panel = AddFadingPanel(s, "GOLanguage", "language");
     for (const Constants::Language& language : Constants::arrayLanguages) {
         const auto index = static_cast<std::size_t>(language.button - 1);
         const engine::Vec2 centre = kLanguageCentres[index];
@@ -198,11 +208,8 @@ void AddLanguagePanel(Scene& s) {
 void AddFirstInfoPanel(Scene& s) {
     engine::SceneObject& panel = AddPanel(s.world, "GOFirstInfoPanel", kSmallPanel);
     panel.AddComponent<engine::FadeGroup>(0.0F, true);
-    AddLabel(panel, "Title", {{960, 800}, {900, 110}}, "Welcome to Little Orbit!", 72);
-    AddLabel(panel, "Text", {{960, 500}, {900, 380}},
-             "Tap the Sun, a planet, the Moon or the comet to play with it. "
-             "Tap Solar System to fly around them all.",
-             52);
+    AddMenuLabel(s, panel, "Title", {{960, 800}, {900, 110}}, "welcome", 72);
+    AddMenuLabel(s, panel, "Text", {{960, 500}, {900, 380}}, "welcome_text", 52);
     AddButton(panel, "BtnCloseFirstInfo", kSmallPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::BtnClickedCloseFirstInfo));
     s.controller.GOFirstInfoPanel = &panel;
@@ -213,9 +220,8 @@ void AddFirstInfoPanel(Scene& s) {
 // with the parent area.
 void AddMoreAppsPanel(Scene& s) {
     engine::SceneObject& panel = AddPanel(s.world, "GOMoreAppPanel", kLargePanel);
-    AddLabel(panel, "Title", kPanelTitle, "More apps", 72);
-    AddLabel(panel, "Text", {{960, 640}, {1000, 220}},
-             "Another app by the makers of Little Orbit. Opens the app store.", 48);
+    AddMenuLabel(s, panel, "Title", kPanelTitle, "more_apps", 72);
+    AddMenuLabel(s, panel, "Text", {{960, 640}, {1000, 220}}, "more_apps_text", 48);
     AddButton(panel, "BtnAppStore", {{960, 380}, {kSmallestControl + 40, kSmallestControl + 40}},
               Picture(s.world, "UI/button_store"),
               Call(s.controller, &MainMenuController::btnGoToAppStoreAdApp));
@@ -226,20 +232,19 @@ void AddMoreAppsPanel(Scene& s) {
 
 void AddParentArea(Scene& s) {
     engine::SceneObject& panel = AddPanel(s.world, "GOParent", kLargePanel);
-    AddLabel(panel, "Title", kPanelTitle, "For grown-ups", 72);
-    AddLabel(panel, "Text", {{960, 760}, {1000, 140}},
-             "Little Orbit keeps its settings on this device only.", 44);
-    const auto wide = [&](std::string name, float y, std::string text,
+    AddMenuLabel(s, panel, "Title", kPanelTitle, "grown_ups", 72);
+    AddMenuLabel(s, panel, "Text", {{960, 760}, {1000, 140}}, "grown_ups_text", 44);
+    const auto wide = [&](std::string name, float y, std::string_view label,
                           void (MainMenuController::*handler)()) {
         const Place place{{960, y}, {640, kSmallestControl}};
         engine::SceneObject& button =
             AddButton(panel, std::move(name), place, Picture(s.world, "UI/button_wide"),
                       Call(s.controller, handler));
         button.GetComponent<engine::Image>()->SetPreserveAspect(false);
-        AddLabel(button, "Label", place, std::move(text), 56);
+        AddMenuLabel(s, button, "Label", place, label, 56);
     };
-    wide("BtnPrivacyPolicy", 540, "Privacy policy", &MainMenuController::btnPrivacyPolicy);
-    wide("BtnMoreApps", 320, "More apps", &MainMenuController::btnClickMoreApps);
+    wide("BtnPrivacyPolicy", 540, "privacy_policy", &MainMenuController::btnPrivacyPolicy);
+    wide("BtnMoreApps", 320, "more_apps", &MainMenuController::btnClickMoreApps);
     AddButton(panel, "BtnExitParentView", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedExitParentView));
     s.controller.GOParent = &panel;
@@ -247,7 +252,7 @@ void AddParentArea(Scene& s) {
 
 void AddGate(Scene& s) {
     engine::SceneObject& panel = AddPanel(s.world, "GOGate", kLargePanel);
-    AddLabel(panel, "Prompt", {{940, 860}, {780, 100}}, "Grown-ups: tap these numbers", 48);
+    AddMenuLabel(s, panel, "Prompt", {{940, 860}, {780, 100}}, "gate_prompt", 48);
     s.controller.txtNumberCombination =
         &AddLabel(panel, "txtNumberCombination", {{960, 720}, {1000, 130}}, "", 88);
     for (std::size_t i = 0; i < kPadOrder.size(); ++i) {
@@ -290,7 +295,8 @@ void BuildMainMenu(engine::World& world, const MenuLinks& links) {
     controller.strPrivacyPolicyUrl = links.privacyPolicy;
     controller.strMoreAppsUrl = links.moreApps;
     auto& settings = world.CreateObject("SettingsController").AddComponent<SettingsController>();
-    Scene s{world, root, controller, settings};
+    auto& labels = world.CreateObject("MenuLabels").AddComponent<MenuLabels>();
+    Scene s{world, root, controller, settings, labels};
     AddBodyButtons(s);
     AddTopBar(s);
     AddFirstInfoPanel(s);

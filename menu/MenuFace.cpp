@@ -1,6 +1,6 @@
 #include "menu/MenuFace.h"
 
-#include "core/FaceRig.h"
+#include "faces/FaceRig.h"
 
 #include "engine/scene/log.h"
 #include "engine/scene/random.h"

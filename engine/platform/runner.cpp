@@ -12,34 +12,50 @@
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace engine {
 namespace {
 
-// A windowed run holds its data folder's one-copy lock for its whole life. Null when this start
-// should end because another copy already plays on that folder; a lock that cannot be taken at
-// all (a read-only folder) is logged and the game runs unguarded rather than not at all.
-std::unique_ptr<InstanceLock> TakeOneCopyLock(const World& world, const GameDefinition& game,
-                                              bool& anotherCopyRuns) {
-    anotherCopyRuns = false;
+// Every run holds its data folder's one-copy lock for its whole life, so two runs never write
+// one save file at once. A windowed start tries once: a second copy started from the desktop
+// ends quietly. A headless run waits a little, so runs started together on one folder take
+// turns, then refuses. A lock that cannot be taken at all (a read-only folder, no folder) is
+// one line and the game runs unguarded rather than not at all.
+struct OneCopy {
+    std::unique_ptr<InstanceLock> lock; ///< set while this run holds the lock
+    std::optional<int> endWith;         ///< set when this start should end at once
+};
+
+OneCopy TakeOneCopyLock(const World& world, const GameDefinition& game, bool headless) {
     if (world.DataFolder().empty()) {
-        return nullptr;
+        LogInfo("No data folder to lock; a second copy would not be stopped.");
+        return {};
     }
     const auto file = world.DataFolder() / (game.name + ".lock");
-    auto lock = std::make_unique<InstanceLock>(file);
+    auto lock = std::make_unique<InstanceLock>(file, headless ? game.headlessLockWait
+                                                              : std::chrono::milliseconds(0));
     if (lock->Outcome() == InstanceLock::State::HeldElsewhere) {
-        anotherCopyRuns = true;
-        LogInfo(game.title + " is already running on " + world.DataFolder().string() +
-                "; this start ends.");
-        return nullptr;
+        if (!headless) {
+            LogInfo(game.title + " is already running on " + world.DataFolder().string() +
+                    "; this start ends.");
+            return {nullptr, 0};
+        }
+        std::fprintf(stderr,
+                     "%s: another copy still uses the data folder %s after %.1f s; this run ends\n",
+                     game.name.c_str(), world.DataFolder().c_str(),
+                     std::chrono::duration<double>(game.headlessLockWait).count());
+        return {nullptr, 2};
     }
     if (lock->Outcome() == InstanceLock::State::Unavailable) {
         LogInfo("Cannot lock " + file.string() + "; a second copy would not be stopped.");
+        return {};
     }
-    return lock;
+    return {std::move(lock), std::nullopt};
 }
 
 } // namespace
@@ -77,13 +93,13 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         return 2;
     }
     world.Resources().SetDrawScale(options.density.value_or(display.drawScale));
-    std::unique_ptr<InstanceLock> oneCopy;
-    if (!options.headless) {
-        bool anotherCopyRuns = false;
-        oneCopy = TakeOneCopyLock(world, game, anotherCopyRuns);
-        if (anotherCopyRuns) {
-            return 0;
-        }
+    const OneCopy oneCopy = TakeOneCopyLock(world, game, options.headless);
+    if (oneCopy.endWith) {
+        return *oneCopy.endWith;
+    }
+    // Only the holder may tidy: another copy's save may be half-way through its temporary file.
+    if (oneCopy.lock && game.tidyDataFolder) {
+        game.tidyDataFolder(world);
     }
     world.SetInputStage(&session.pointer);
     const std::string firstScene = options.scene ? *options.scene : game.firstScene;

@@ -7,14 +7,15 @@
 // (--headless, platform/headless/): no window and no display needed; frames of a fixed 1/60 s
 // run as fast as they can, and drawing happens in memory only for screenshots. Both take
 // --script and --screenshot; URLs are opened only in windowed runs. --windowed undoes an earlier
-// --fullscreen. A windowed run holds its data folder's one-copy lock (instance_lock.h): a second
-// windowed start on the same folder logs a line and ends with exit code 0; headless runs never
-// lock.
+// --fullscreen. Every run holds its data folder's one-copy lock (instance_lock.h): a second
+// windowed start on the same folder logs a line and ends with exit code 0; a headless run waits
+// up to headlessLockWait for the folder, then prints one line and ends with exit code 2.
 
 #include "engine/platform/command_line.h"
 #include "engine/platform/content_folder.h"
 #include "engine/scene/math.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,6 +31,12 @@ struct GameDefinition {
     std::function<void(World&)> registerScenes;
     /// Called once the world is set up, before the first scene loads (services, hooks).
     std::function<void(World&)> prepareWorld;
+    /// Called once this run holds its data folder's one-copy lock, before the first scene
+    /// loads: where the game removes what an interrupted run left there. Never called without
+    /// the lock, since another copy may be writing in the folder.
+    std::function<void(World&)> tidyDataFolder;
+    /// How long a headless run waits for a data folder that another copy holds.
+    std::chrono::milliseconds headlessLockWait{10000};
     /// The scene the game starts in.
     std::string firstScene;
     /// The environment variable that names the content folder when --content is not given

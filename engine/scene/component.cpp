@@ -66,6 +66,11 @@ void Component::StopSequence(const SequenceHandle& handle) {
     GetWorld().Sequences().Stop(handle);
 }
 
+void Component::RestartSequence(SequenceHandle& handle, Sequence sequence) {
+    StopSequence(handle);
+    handle = StartSequence(std::move(sequence));
+}
+
 void Component::StopAllSequences() {
     // Stopping may run coroutine frame destructors; work on a copy of the list.
     auto sequences = std::move(m_sequences);

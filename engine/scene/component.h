@@ -76,6 +76,10 @@ public:
     /// Stops a sequence at its current wait; a sequence stopped from inside itself finishes its
     /// current step first. Stopping an ended or empty handle does nothing.
     void StopSequence(const SequenceHandle& handle);
+    /// Stops the sequence in handle (if any is running) and starts sequence in its place,
+    /// leaving its handle there; from inside the stopped sequence too, which then finishes its
+    /// current step.
+    void RestartSequence(SequenceHandle& handle, Sequence sequence);
     /// Stops every sequence this component started.
     void StopAllSequences();
 

@@ -1,5 +1,7 @@
 #include "game/anagram/AnagramController.h"
 
+#include "game/letters/SpokenClips.h"
+
 #include "core/Constants.h"
 #include "core/Events.h"
 #include "core/HelperData.h"
@@ -21,8 +23,6 @@ constexpr double kBetweenPairsSeconds = 0.06;
 constexpr double kRippleSeconds = 0.06;
 constexpr engine::Vec3 kPunchAmount{0.5F, 0.7F, 0};
 constexpr engine::TweenDef kPunch{0.5F, 0, engine::Ease::OutExponential};
-constexpr std::string_view kLetterClips = "Sounds/LettersAudio/";
-constexpr std::string_view kWordClips = "Sounds/WordsAudio/";
 
 using Listener = void (AnagramController::*)(const EventPayload&);
 constexpr std::array<std::pair<std::string_view, Listener>, 2> kSubscriptions{{
@@ -93,7 +93,7 @@ engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
     strNowLanguage = settings.language;
     const std::string_view name =
         Constants::ObjName(strNowLanguage)[static_cast<std::size_t>(intNowSelected)];
-    strGameWord = settings.capitals ? UnicodeText::ToUpper(name) : UnicodeText::ToLower(name);
+    strGameWord = letters::SpelledName(name, settings.capitals);
     charGameLetters = UnicodeText::SplitCharacters(strGameWord);
     const std::size_t pairs = std::min(Letters.size(), Slots.size());
     if (charGameLetters.size() > pairs) {
@@ -141,17 +141,15 @@ void AnagramController::LetterSaved(const EventPayload& v) {
 }
 
 void AnagramController::PlayLetter() {
-    StopSequence(coroutinePlayLetter);
-    coroutinePlayLetter = StartSequence(playLetterC());
+    RestartSequence(coroutinePlayLetter, playLetterC());
 }
 
 engine::Sequence AnagramController::playLetterC() {
-    PlayClip(LetterPath(intLetterSavedID));
-    co_await engine::WaitUntil(Silent());
+    letters::Speak(audioLetter.Get(), LetterPath(intLetterSavedID));
+    co_await letters::UntilSilent(audioLetter);
     if (intCorrectLetters == LetterCount()) {
         intNowPlayedLetter = 0;
-        StopSequence(CoroutinePlayLettersAndWord);
-        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+        RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     }
 }
 
@@ -159,29 +157,28 @@ engine::Sequence AnagramController::playLettersAndWord() {
     const Reading settings = ReadSettings(*this);
     const int k = intNowPlayedLetter;
     intNowPlayedLetter = k + 1;
-    PlayClip(LetterPath(k));
+    letters::Speak(audioLetter.Get(), LetterPath(k));
     if (k >= 0 && static_cast<std::size_t>(k) < Slots.size() &&
         Slots[static_cast<std::size_t>(k)]) {
         PunchAimateLetter(Slots[static_cast<std::size_t>(k)]->Object());
     }
-    co_await engine::WaitUntil(Silent());
+    co_await letters::UntilSilent(audioLetter);
     co_await engine::WaitSeconds(settings.speed);
     if (intNowPlayedLetter >= LetterCount()) {
         EventManager::TriggerEvent(Events::kAnagramCompleted);
         StartSequence(playWord());
     } else {
-        StopSequence(CoroutinePlayLettersAndWord);
-        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+        RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     }
 }
 
 engine::Sequence AnagramController::playWord() {
-    PlayClip(WordPath());
+    letters::Speak(audioLetter.Get(), letters::WordClip(strNowLanguage, strGameWord));
     for (int i = 0; i < LetterCount(); ++i) {
         PunchAimateLetter(Slots[static_cast<std::size_t>(i)]->Object());
         co_await engine::WaitSeconds(kRippleSeconds);
     }
-    co_await engine::WaitUntil(Silent());
+    co_await letters::UntilSilent(audioLetter);
 }
 
 void AnagramController::CentreSlots() {
@@ -207,29 +204,10 @@ void AnagramController::PunchAimateLetter(engine::SceneObject& GOLetter) {
     GetWorld().Tweens().PunchScale(GOLetter, kPunchAmount, kPunch);
 }
 
-void AnagramController::PlayClip(const std::string& path) {
-    if (!audioLetter) {
-        return;
-    }
-    audioLetter->SetClip(path);
-    audioLetter->Play();
-}
-
 // An index past the name (a "LetterSaved" from elsewhere) names no letter: nothing is heard.
 std::string AnagramController::LetterPath(int index) const {
     if (index < 0 || index >= LetterCount()) {
         return {};
     }
-    return std::string(kLetterClips) +
-           Constants::SafeFilePath(charGameLetters[static_cast<std::size_t>(index)]) +
-           std::string(Constants::LanguageAudioSet(strNowLanguage));
-}
-
-std::string AnagramController::WordPath() const {
-    return std::string(kWordClips) + Constants::SafeFilePath(strGameWord) +
-           std::string(Constants::LanguageAudioSet(strNowLanguage));
-}
-
-std::function<bool()> AnagramController::Silent() const {
-    return [source = audioLetter] { return !source || !source->IsPlaying(); };
+    return letters::LetterClip(strNowLanguage, charGameLetters[static_cast<std::size_t>(index)]);
 }

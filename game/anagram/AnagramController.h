@@ -9,9 +9,8 @@
 // tile's contact handling and nothing is spoken.
 //
 // Letters are user-perceived characters: "é" is one letter, Japanese names have one to three.
-// Clip paths: "Sounds/LettersAudio/" + SafeFilePath(letter) + suffix, and "Sounds/WordsAudio/"
-// + SafeFilePath(word) + suffix, in the case the capitals setting gave them; the resource
-// lookup finds a clip in either case. A missing clip is silent and the chain goes on.
+// The clips are those of game/letters/SpokenClips.h; a missing clip is silent and the chain
+// goes on.
 
 #include "game/letters/Letter.h"
 #include "game/letters/LetterSlot.h"
@@ -24,7 +23,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/sequence.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,11 +70,8 @@ public:
 
 private:
     int LetterCount() const { return static_cast<int>(charGameLetters.size()); }
-    void PlayClip(const std::string& path);
+    /// The clip of letter index of the name; none past its end.
     std::string LetterPath(int index) const;
-    std::string WordPath() const;
-    /// True once audioLetter has fallen silent (or is gone): the test of "wait until silent".
-    std::function<bool()> Silent() const;
     /// Moves the slots along their row so that a name shorter than the row sits in its
     /// middle, under the body, instead of at its start.
     void CentreSlots();

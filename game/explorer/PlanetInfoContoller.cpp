@@ -1,6 +1,8 @@
 #include "game/explorer/PlanetInfoContoller.h"
 
 #include "game/letters/LetterSlot.h"
+#include "game/letters/SpokenClips.h"
+#include "game/stage/PopUp.h"
 
 #include "core/AudioController.h"
 #include "core/Constants.h"
@@ -14,12 +16,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kFrameRate = 60;
 constexpr float kEffectVolume = 0.4F;
-constexpr int kSoundBlop = 0;
 constexpr int kSoundGumBlow = 1;
 
 constexpr engine::TweenDef kFlight{0.5F, 0, engine::Ease::InCircular};
@@ -28,12 +30,6 @@ constexpr float kDimmedAlpha = 0.2F;
 
 constexpr double kFlightSeconds = 0.5;
 constexpr double kPopUpPauseSeconds = 0.7;
-constexpr double kPopUpWaitSeconds = 0.3;
-constexpr double kShrinkSeconds = 0.3;
-constexpr engine::Vec3 kPoppedScale{1.05F, 1.05F, 1};
-constexpr engine::Vec3 kShrunkScale{0, 0, 1};
-constexpr engine::TweenDef kPopUp{0.5F, 0, engine::Ease::OutBounce};
-constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};
 
 constexpr engine::Vec3 kLetterPunch{0.5F, 0.7F, 0};
 constexpr engine::TweenDef kLetterPunchTime{0.5F, 0, engine::Ease::OutExponential};
@@ -43,8 +39,6 @@ constexpr double kWordPunchStepSeconds = 0.06;
 constexpr double kAfterWordSeconds = 0.3;
 constexpr double kAfterDescriptionSeconds = 0.2;
 
-constexpr std::string_view kLetterFolder = "Sounds/LettersAudio/";
-constexpr std::string_view kWordFolder = "Sounds/WordsAudio/";
 constexpr std::string_view kDescriptionFolder = "Sounds/Details/";
 constexpr std::string_view kDescriptionEnd = "_details";
 
@@ -100,8 +94,7 @@ void PlanetInfoContoller::btnClickedPlanet(int intPlanetID) {
     if (engine::SceneObject* body = GOPlanets.at(index).Get()) {
         Vec2PlanetOriginal = body->WorldPosition().XY();
     }
-    StopSequence(CorotineSeq);
-    CorotineSeq = StartSequence(RunSequenceRead());
+    RestartSequence(CorotineSeq, RunSequenceRead());
 }
 
 void PlanetInfoContoller::btnClickedCloseInfo() {
@@ -160,32 +153,12 @@ void PlanetInfoContoller::MovePlanet(bool boolGoTo, engine::SceneObject& GOPlane
 engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,
                                                       engine::Handle<engine::SceneObject> target) {
     if (boolMaximize) {
-        co_await engine::WaitSeconds(kPopUpWaitSeconds);
-        if (!target) {
-            co_return;
-        }
-        // A close tapped while the pop-up was still growing leaves that grow running after the
-        // shrink has hidden the object, so it may be hidden at full size: it pops up from
-        // nothing all the same.
-        if (!target->ActiveSelf()) {
-            target->SetLocalScale(kShrunkScale);
-        }
-        target->SetActive(true);
-        GetWorld().Tweens().ScaleTo(*target, kPoppedScale, kPopUp);
-        AudioController::PlayEffect(kSoundBlop, kEffectVolume);
-    } else {
-        if (txtPlanetInfo) {
-            txtPlanetInfo->SetText("");
-        }
-        if (!target) {
-            co_return;
-        }
-        GetWorld().Tweens().ScaleTo(*target, kShrunkScale, kShrink);
-        co_await engine::WaitSeconds(kShrinkSeconds);
-        if (target) {
-            target->SetActive(false);
-        }
+        return game::PopUp(std::move(target));
     }
+    if (txtPlanetInfo) {
+        txtPlanetInfo->SetText("");
+    }
+    return game::PopDown(std::move(target));
 }
 
 void PlanetInfoContoller::PunchAimateLetter(engine::SceneObject& GOLetter) {
@@ -200,13 +173,11 @@ engine::Sequence PlanetInfoContoller::RunSequenceRead() {
     StartSequence(AnimateSizeAnim(true, GOTextBox));
     StartSequence(AnimateSizeAnim(true, GOButtonClose));
     co_await engine::WaitSeconds(kPopUpPauseSeconds);
-    StopSequence(CorotineAutoRead);
-    CorotineAutoRead = StartSequence(SetUpAnagramForSelectedBody());
+    RestartSequence(CorotineAutoRead, SetUpAnagramForSelectedBody());
 }
 
 engine::Sequence PlanetInfoContoller::SetUpAnagramForSelectedBody() {
-    strGameWord = ReadSettings(*this).capitals ? UnicodeText::ToUpper(strGameWord)
-                                               : UnicodeText::ToLower(strGameWord);
+    strGameWord = letters::SpelledName(strGameWord, ReadSettings(*this).capitals);
     charGameLetters = UnicodeText::SplitCharacters(strGameWord);
     for (int i = 0; i < LetterCount(); ++i) {
         ShowSlot(i, charGameLetters[static_cast<std::size_t>(i)]);
@@ -216,8 +187,7 @@ engine::Sequence PlanetInfoContoller::SetUpAnagramForSelectedBody() {
     }
     ResetSlots(LetterCount());
     co_await engine::WaitSeconds(kSlotStepSeconds);
-    StopSequence(CoroutinePlayLettersAndWord);
-    CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+    RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     co_await engine::WaitFrame();
 }
 
@@ -227,67 +197,43 @@ engine::Sequence PlanetInfoContoller::playLettersAndWord() {
     const int k = intNowPlayedLetter;
     intNowPlayedLetter = k + 1;
     if (k < LetterCount()) {
-        Speak(LetterClip(charGameLetters[static_cast<std::size_t>(k)]));
+        letters::Speak(
+            audioLetter.Get(),
+            letters::LetterClip(strNowLanguage, charGameLetters[static_cast<std::size_t>(k)]));
         PunchSlot(k);
     }
-    co_await UntilSilent();
+    co_await letters::UntilSilent(audioLetter);
     co_await engine::WaitSeconds(pause);
     // At or past the end, never another letter: a name without letters must not chain forever.
     if (intNowPlayedLetter >= LetterCount()) {
-        StopSequence(coroutinePlayWord);
-        coroutinePlayWord = StartSequence(playWord());
+        RestartSequence(coroutinePlayWord, playWord());
     } else {
-        StopSequence(CoroutinePlayLettersAndWord);
-        CoroutinePlayLettersAndWord = StartSequence(playLettersAndWord());
+        RestartSequence(CoroutinePlayLettersAndWord, playLettersAndWord());
     }
 }
 
 engine::Sequence PlanetInfoContoller::playWord() {
-    Speak(WordClip());
+    letters::Speak(audioLetter.Get(), letters::WordClip(strNowLanguage, strGameWord));
     for (int i = 0; i < LetterCount(); ++i) {
         PunchSlot(i);
         co_await engine::WaitSeconds(kWordPunchStepSeconds);
     }
-    co_await UntilSilent();
+    co_await letters::UntilSilent(audioLetter);
     co_await engine::WaitSeconds(kAfterWordSeconds);
     if (Constants::LanguageAudioSet(strNowLanguage).empty()) {
-        StopSequence(CorotineAutoRead);
-        CorotineAutoRead = StartSequence(PlayAudio());
+        RestartSequence(CorotineAutoRead, PlayAudio());
     }
 }
 
 engine::Sequence PlanetInfoContoller::PlayAudio() {
-    Speak(DescriptionClip());
-    co_await UntilSilent();
+    letters::Speak(audioLetter.Get(), DescriptionClip());
+    co_await letters::UntilSilent(audioLetter);
     co_await engine::WaitSeconds(kAfterDescriptionSeconds);
-}
-
-std::string PlanetInfoContoller::LetterClip(const std::string& letter) const {
-    return std::string(kLetterFolder) + Constants::SafeFilePath(letter) +
-           std::string(Constants::LanguageAudioSet(strNowLanguage));
-}
-
-std::string PlanetInfoContoller::WordClip() const {
-    return std::string(kWordFolder) + Constants::SafeFilePath(strGameWord) +
-           std::string(Constants::LanguageAudioSet(strNowLanguage));
 }
 
 std::string PlanetInfoContoller::DescriptionClip() const {
     return std::string(kDescriptionFolder) + Constants::SafeFilePath(strGameWord) +
            std::string(kDescriptionEnd);
-}
-
-// A path with no clip behind it leaves the source without one: nothing sounds, and the wait
-// until silent that follows ends at once.
-void PlanetInfoContoller::Speak(const std::string& clip) {
-    if (audioLetter) {
-        audioLetter->SetClip(clip);
-        audioLetter->Play();
-    }
-}
-
-engine::detail::WaitAwaiter PlanetInfoContoller::UntilSilent() const {
-    return engine::WaitUntil([source = audioLetter] { return !source || !source->IsPlaying(); });
 }
 
 // The scene provides at least as many slots as the longest name has letters; a letter beyond

@@ -88,11 +88,7 @@ public:
     void OnCreated() override;
 
 private:
-    std::string LetterClip(const std::string& letter) const;
-    std::string WordClip() const;
     std::string DescriptionClip() const;
-    void Speak(const std::string& clip);
-    engine::detail::WaitAwaiter UntilSilent() const;
     int LetterCount() const { return static_cast<int>(charGameLetters.size()); }
 
     // The slots, each looked up with a bounds check.

@@ -3,8 +3,8 @@
 #include "core/AudioController.h"
 #include "core/Bodies.h"
 #include "core/Events.h"
-#include "core/FaceRig.h"
 #include "core/HelperData.h"
+#include "faces/FaceRig.h"
 
 #include "engine/scene/log.h"
 #include "engine/scene/random.h"
@@ -44,8 +44,7 @@ void FaceAnim::FaceAnimTrigger(const EventPayload& v) {
     if (kind == kAnagramSolved) {
         StartSequence(AnimateSmile());
     } else if (kind == kPropPlaced) {
-        StopSequence(coroutineAnim);
-        coroutineAnim = StartSequence(AnimateFace());
+        RestartSequence(coroutineAnim, AnimateFace());
     }
 }
 

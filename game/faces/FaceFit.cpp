@@ -1,7 +1,7 @@
 #include "game/faces/FaceFit.h"
 
-#include "core/FaceRig.h"
 #include "core/HelperData.h"
+#include "faces/FaceRig.h"
 
 void FaceFit::OnCreated() {
     // Without a store the face stays where the scene put it, in the middle.

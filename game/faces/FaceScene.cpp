@@ -4,7 +4,7 @@
 #include "game/faces/FaceFit.h"
 #include "game/faces/WinningAnimation.h"
 
-#include "core/FaceRig.h"
+#include "faces/FaceRig.h"
 
 #include "engine/ui/scene_kit.h"
 

@@ -1,5 +1,7 @@
 #include "game/flow/GameController.h"
 
+#include "game/stage/PopUp.h"
+
 #include "core/AudioController.h"
 #include "core/Bodies.h"
 #include "core/Events.h"
@@ -19,17 +21,11 @@
 namespace {
 
 constexpr float kEffectVolume = 0.4F;
-constexpr int kSoundBlop = 0;
 constexpr int kSoundGumBlow = 1;
 constexpr int kSoundOoFast = 27;
 constexpr float kPuzzleAlpha = 0.5F;
 constexpr double kPuzzlePanelLingerSeconds = 2;
 constexpr double kDoneButtonDelaySeconds = 1.5;
-constexpr double kSizeAnimSeconds = 0.3;
-constexpr engine::Vec3 kGrownScale{1.05F, 1.05F, 1};
-constexpr engine::Vec3 kShrunkScale{0, 0, 1};
-constexpr engine::TweenDef kGrow{0.5F, 0, engine::Ease::OutBounce};
-constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};
 constexpr engine::TweenDef kFlight{0.5F, 0, engine::Ease::InCircular};
 constexpr engine::Vec3 kPunchAmount{0.3F, 0.1F, 0};
 constexpr engine::TweenDef kPunch{1.5F, 0, engine::Ease::OutExponential};
@@ -205,28 +201,7 @@ void GameController::AnimateSize(bool boolMaximize, engine::Handle<engine::Scene
 
 engine::Sequence GameController::AnimateSizeAnim(bool boolMaximize,
                                                  engine::Handle<engine::SceneObject> target) {
-    if (boolMaximize) {
-        co_await engine::WaitSeconds(kSizeAnimSeconds);
-        if (!target) {
-            co_return;
-        }
-        // Done pressed while it was still growing in leaves that grow running after the shrink
-        // has hidden it, so it may be hidden at full size: it grows in from nothing all the same.
-        // A button already shown only bounces (the win's grow).
-        if (!target->ActiveSelf()) {
-            target->SetLocalScale(kShrunkScale);
-        }
-        target->SetActive(true);
-        GetWorld().Tweens().ScaleTo(*target, kGrownScale, kGrow);
-        AudioController::PlayEffect(kSoundBlop, kEffectVolume);
-    } else {
-        if (!target) {
-            co_return;
-        }
-        GetWorld().Tweens().ScaleTo(*target, kShrunkScale, kShrink);
-        co_await engine::WaitSeconds(kSizeAnimSeconds);
-        SetActive(target, false);
-    }
+    return boolMaximize ? game::PopUp(std::move(target)) : game::PopDown(std::move(target));
 }
 
 void GameController::MovePlanet(engine::SceneObject& target) {

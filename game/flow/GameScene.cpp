@@ -1,8 +1,8 @@
 #include "game/flow/GameScene.h"
 
-#include "game/faces/FaceScene.h"
 #include "game/anagram/AnagramScene.h"
 #include "game/explorer/ExplorerScene.h"
+#include "game/faces/FaceScene.h"
 #include "game/flow/GameController.h"
 #include "game/props/PropsScene.h"
 #include "game/puzzle/PuzzleScene.h"
@@ -87,22 +87,14 @@ void AddButtons(Scene& s) {
     done.SetLocalPosition(kDoneButton);
     done.SetLocalScale({0, 0, 1}); // it grows into view when the flow shows it
     AddImage(done, s.world, "UI/button_done", kDoneSize, true);
-    done.AddComponent<engine::Button>([c = engine::Handle<GameController>(&s.controller)] {
-        if (c) {
-            c->BtnClickedDone();
-        }
-    });
+    done.AddComponent<engine::Button>(Call(s.controller, &GameController::BtnClickedDone));
     done.SetActive(false);
     s.controller.GOButtonDone = &done;
 
     engine::SceneObject& home = s.world.CreateObject("BtnHome");
     home.SetLocalPosition(kHomeButton);
     AddImage(home, s.world, "UI/button_home", kHomeSize, true);
-    home.AddComponent<engine::Button>([c = engine::Handle<GameController>(&s.controller)] {
-        if (c) {
-            c->btnHome();
-        }
-    });
+    home.AddComponent<engine::Button>(Call(s.controller, &GameController::btnHome));
 }
 
 } // namespace

@@ -74,8 +74,7 @@ engine::Sequence PropController::RandomBool() {
 }
 
 void PropController::RestartPushes() {
-    StopSequence(coroutineRendom);
-    coroutineRendom = StartSequence(RandomBool());
+    RestartSequence(coroutineRendom, RandomBool());
 }
 
 void PropController::OnStep() {

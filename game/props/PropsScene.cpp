@@ -3,7 +3,7 @@
 #include "game/props/PropController.h"
 #include "game/props/PropsGameController.h"
 
-#include "game/flow/StageSparkle.h"
+#include "game/stage/StageSparkle.h"
 
 #include "engine/draw/animator.h"
 #include "engine/draw/particle_emitter.h"

@@ -33,8 +33,7 @@ void PuzzlePiece::OnPhysicsStep() {
 
 void PuzzlePiece::pointerDown() {
     boolPointerDown = true;
-    StopSequence(coroutinePiceAnimation);
-    coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+    RestartSequence(coroutinePiceAnimation, AnimateHoldPice());
 }
 
 void PuzzlePiece::pointerUp() {
@@ -75,7 +74,6 @@ engine::Sequence PuzzlePiece::AnimateHoldPice() {
     }
     co_await engine::WaitSeconds(kHoldAnimationSeconds);
     if (boolAnimate) {
-        StopSequence(coroutinePiceAnimation);
-        coroutinePiceAnimation = StartSequence(AnimateHoldPice());
+        RestartSequence(coroutinePiceAnimation, AnimateHoldPice());
     }
 }

@@ -4,7 +4,7 @@
 #include "game/puzzle/PuzzlePiece.h"
 #include "game/puzzle/PuzzlePieceHolder.h"
 
-#include "game/flow/StageSparkle.h"
+#include "game/stage/StageSparkle.h"
 
 #include "core/Bodies.h"
 #include "core/Constants.h"

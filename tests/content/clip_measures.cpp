@@ -93,6 +93,16 @@ double EnergyShareAbove(std::span<const float> samples, int rate, double hz) {
     return all > 0 ? std::min(above / all, 1.0) : 0.0;
 }
 
+std::vector<float> HighPassed(std::span<const float> samples, int rate, double hz) {
+    Biquad butterworth = Biquad::HighPass(hz, rate, std::numbers::sqrt2 / 2);
+    std::vector<float> filtered;
+    filtered.reserve(samples.size());
+    for (float s : samples) {
+        filtered.push_back(static_cast<float>(butterworth.Step(s)));
+    }
+    return filtered;
+}
+
 double DcOffset(std::span<const float> samples) {
     double sum = 0;
     for (float s : samples) {

@@ -1,9 +1,11 @@
 #pragma once
 // What the content checks measure on a decoded clip: integrated loudness as a listener hears
-// it (ITU-R BS.1770 through libebur128), the share of energy a small speaker can play, the DC
+// it (ITU-R BS.1770 through libebur128), what a small speaker lets through of it and the share
+// of energy it can play, the DC
 // offset and the pitch of a tone.
 
 #include <span>
+#include <vector>
 
 namespace content_check {
 
@@ -14,6 +16,10 @@ double IntegratedLoudness(std::span<const float> samples, int rate);
 
 /// The share of the clip's energy above `hz` (a fourth-order Butterworth split), 0 to 1.
 double EnergyShareAbove(std::span<const float> samples, int rate, double hz);
+
+/// The clip through a second-order Butterworth high-pass at `hz` (sox's two-pole highpass):
+/// what a small speaker that plays nothing below `hz` lets through.
+std::vector<float> HighPassed(std::span<const float> samples, int rate, double hz);
 
 /// The mean sample value: the DC offset, as a fraction of full scale.
 double DcOffset(std::span<const float> samples);

@@ -1,5 +1,6 @@
-// The sound bank's clips as a tablet plays them: each at one loudness, so a face reaction is as
-// loud as the next; no DC offset; enough energy above 250 Hz for a small speaker; and the piano
+// The sound bank's clips as a tablet plays them: each at one loudness through a small speaker
+// (after a 250 Hz high-pass), so a face reaction is as loud as the next and the low ones are not
+// quieter; no DC offset; enough energy above 250 Hz for a small speaker; and the piano
 // notes on the C4-C5 major scale.
 
 #include "clip_measures.h"
@@ -51,10 +52,11 @@ template <typename Check> void ForEachBankClip(Check check) {
 
 } // namespace
 
-TEST(EffectSound, EveryEffectSitsAtTheEffectsLoudness) {
+TEST(EffectSound, EveryEffectSitsAtTheEffectsLoudnessThroughASmallSpeaker) {
     double quietest = 0, loudest = -100;
     ForEachBankClip([&](const DecodedClip& clip) {
-        const double lufs = IntegratedLoudness(clip.samples, kMixRate);
+        const double lufs =
+            IntegratedLoudness(HighPassed(clip.samples, kMixRate, kSpeakerLowEdgeHz), kMixRate);
         EXPECT_NEAR(lufs, kEffectsTargetLufs, kEffectsToleranceLu) << clip.path;
         quietest = std::min(quietest, lufs);
         loudest = std::max(loudest, lufs);
@@ -94,6 +96,8 @@ TEST(ClipMeasures, AFullScaleSineOfOneKilohertzMeasuresMinusThreeLufs) {
         tone[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * i / kMixRate));
     }
     EXPECT_NEAR(IntegratedLoudness(tone, kMixRate), -3.01, 0.1);
+    EXPECT_NEAR(IntegratedLoudness(HighPassed(tone, kMixRate, kSpeakerLowEdgeHz), kMixRate), -3.01,
+                0.1);
     EXPECT_GT(EnergyShareAbove(tone, kMixRate, kSpeakerLowEdgeHz), 0.99);
     EXPECT_NEAR(StrongestFrequency(tone, kMixRate, 500, 2000, 0.4), 1000.0, 0.1);
 }
@@ -105,6 +109,10 @@ TEST(ClipMeasures, ALowHumHasAlmostNoEnergyAboveTheEdgeAndAnOffsetShows) {
             0.05f + 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 60 * i / kMixRate));
     }
     EXPECT_LT(EnergyShareAbove(hum, kMixRate, kSpeakerLowEdgeHz), 0.05);
+    // A 60 Hz hum through the speaker's 250 Hz high-pass: about 24 dB down (two poles).
+    EXPECT_NEAR(IntegratedLoudness(HighPassed(hum, kMixRate, kSpeakerLowEdgeHz), kMixRate) -
+                    IntegratedLoudness(hum, kMixRate),
+                -24.7, 1.5);
     EXPECT_NEAR(DcOffset(hum), 0.05, 1e-3);
 }
 

@@ -78,11 +78,6 @@ const Row* FindRow(const std::vector<Row>& rows, const Row& match) {
 std::string SpokenText(const std::string& language, const std::string& shown) {
     static const auto letters = ReadTable("letter_names.tsv");
     static const auto names = ReadTable("spoken_names.tsv");
-    static const auto readings = ReadTable("readings.tsv");
-    if (language == "japanese") {
-        const Row* reading = FindRow(readings, {{"text", shown}});
-        return reading ? Cell(*reading, "kana") : "";
-    }
     if (const Row* letter = FindRow(letters, {{"language", language}, {"letter", shown}})) {
         return Cell(*letter, "spoken");
     }
@@ -175,6 +170,7 @@ constexpr Case kEspeakCases[] = {
     {"italian", "e", "ˈɛː"},
     {"italian", "l", "ˈɛlle"},
     {"italian", "giove", "dʒˈɔve"},
+    {"spanish", "neptuno", "nebtˈuno"},
     {"german", "f", "ˈɛf"},
     {"german", "l", "ˈɛl"},
     {"german", "m", "ˈɛm"},
@@ -189,12 +185,6 @@ constexpr Case kEspeakCases[] = {
     {"french", "s", "ˈɛs"},
     {"french", "q", "kˈy"},
     {"french", "jupiter", "ʒypitˈɛʁ"},
-    {"japanese", "水星", "sɯᵝˈise̞e̞"},
-    {"japanese", "太陽", "täˈijo̞o̞"},
-    {"japanese", "天王星", "te̞nnˈo̞o̞se̞e̞"},
-    {"japanese", "彗星", "hˌo̞o̞kibˈo̞ɕi"},
-    {"japanese", "星", "sˈe̞e̞"},
-    {"japanese", "王", "ˈo̞o̞"},
     // Right as written.
     {"italian", "m", "ˈɛmme"},
     {"italian", "o", "ˈɔː"},
@@ -208,7 +198,6 @@ constexpr Case kEspeakCases[] = {
     {"french", "l", "ˈɛl"},
     {"french", "e", "ˈə"},
     {"french", "comète", "komˈɛt"},
-    {"japanese", "月", "tsˈɯᵝki"},
 };
 
 constexpr Case kFestivalCases[] = {
@@ -243,18 +232,15 @@ TEST(Pronunciation, EnglishLettersAndNamesGiveTheirPhonesInFestival) {
     }
 }
 
-// Mercury and the Comet were once the very same audio in Japanese: no two bodies of a language
-// may sound alike.
+// No two bodies of a language may sound alike (Japanese: japanese_accent_test.cpp).
 TEST(Pronunciation, NoTwoBodiesOfALanguageSoundAlike) {
     static const auto names = ReadTable("names.tsv");
-    for (const char* language : {"italian", "spanish", "german", "french", "japanese"}) {
+    for (const char* language : {"italian", "spanish", "german", "french"}) {
         std::set<std::string> heard;
         for (const auto& row : names) {
             std::string shown = Cell(row, language);
-            if (std::string(language) != "japanese") {
-                for (auto& ch : shown) {
-                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-                }
+            for (auto& ch : shown) {
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             }
             const auto phonemes = EspeakPhonemes(language, SpokenText(language, shown));
             EXPECT_FALSE(phonemes.empty()) << language << " " << shown;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "DamagedFiles.h"
@@ -11,8 +12,11 @@
 #include "core/SaveFile.h"
 
 #include "engine/scene/scene_object.h"
+#include "tests/support/NamedCases.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 class SettingsStore : public SceneTest {
 protected:
@@ -81,8 +85,72 @@ TEST_P(StoreRoundTrip, SaveThenLoadInANewRunGivesBackEveryField) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, StoreRoundTrip, ::testing::ValuesIn(SampleRecords()),
+INSTANTIATE_TEST_SUITE_P(Records, StoreRoundTrip, ::testing::ValuesIn(StoreRecords()),
                          [](const auto& info) { return info.param.label; });
+
+// A body number or a language the game never stores (a damaged or hand-made file) is read as
+// the field's first-run value, with one line naming the field; the file keeps its bytes until
+// the next save, and every other field is read as it is.
+struct OutOfRangeCase {
+    const char* name;
+    std::int32_t intLevels;
+    std::optional<std::string> strLanguage;
+    const char* field; // the one field named in the log
+};
+
+class StoreOutOfRange : public SettingsStore,
+                        public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(StoreOutOfRange, IsReadAsTheFirstRunValueWithOneLineNamingTheField) {
+    gameDataSerialize stored = MakeRecord(true, GetParam().intLevels, GetParam().strLanguage, false,
+                                          0.8F, 5, false, false, true);
+    ASSERT_EQ(SaveFile::Save(SaveFilePath(), stored), std::nullopt);
+    const std::vector<std::uint8_t> bytes = ReadBytes(SaveFilePath());
+    HelperData& store = LoadStoreScene();
+    store.Load();
+    gameDataSerialize expected = stored;
+    if (std::string_view(GetParam().field) == "intLevels") {
+        expected.intLevels = 0;
+    } else {
+        expected.strLanguage = "english";
+    }
+    EXPECT_EQ(store.ToRecord(), expected);
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_NE(log.Lines()[0].text.find(GetParam().field), std::string::npos) << log.Lines()[0].text;
+    EXPECT_LT(log.Lines()[0].text.size(), 200U) << "a long text is shown cut";
+    EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos);
+    EXPECT_EQ(ReadBytes(SaveFilePath()), bytes);
+    store.Load();
+    EXPECT_EQ(log.Lines().size(), 1U) << "said once a run, not at every load";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreOutOfRange,
+    ::testing::Values(OutOfRangeCase{"LowestInt", INT_MIN, "english", "intLevels"},
+                      OutOfRangeCase{"MinusOne", -1, "german", "intLevels"},
+                      OutOfRangeCase{"OnePastTheComet", 13, "japanese", "intLevels"},
+                      OutOfRangeCase{"HighestInt", INT_MAX, "french", "intLevels"},
+                      OutOfRangeCase{"UnknownLanguage", 3, "klingon", "strLanguage"},
+                      OutOfRangeCase{"EmptyLanguage", 0, "", "strLanguage"},
+                      OutOfRangeCase{"NullLanguage", 12, std::nullopt, "strLanguage"},
+                      OutOfRangeCase{"CapitalisedKey", 4, "English", "strLanguage"},
+                      OutOfRangeCase{"ControlCharacters", 4, "ital\nian\x1b[2J", "strLanguage"},
+                      OutOfRangeCase{"ThirtyKilobytes", 2, std::string(30000, 'k'), "strLanguage"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStore, BothFieldsOutOfRangeGiveALineEach) {
+    ASSERT_EQ(
+        SaveFile::Save(SaveFilePath(), MakeRecord(true, -7, "", true, 0, 2, true, true, true)),
+        std::nullopt);
+    HelperData& store = LoadStoreScene();
+    store.Load();
+    EXPECT_EQ(store.intLevels, 0);
+    EXPECT_EQ(store.strLanguage, "english");
+    ASSERT_EQ(log.Lines().size(), 2U);
+    EXPECT_NE(log.Lines()[0].text.find("intLevels -7"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[1].text.find("strLanguage \"\""), std::string::npos)
+        << log.Lines()[1].text;
+}
 
 TEST_F(SettingsStore, LoadWithoutAFileKeepsEveryFieldAndSaysNothing) {
     HelperData& store = LoadStoreScene();

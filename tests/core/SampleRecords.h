@@ -15,13 +15,16 @@ struct SampleCase {
     gameDataSerialize record;
 };
 
+/// A record from its nine values in the record's order.
+inline gameDataSerialize MakeRecord(bool first, std::int32_t levels,
+                                    std::optional<std::string> language, bool hint, float speed,
+                                    std::int32_t category, bool caps, bool sounds, bool narration) {
+    return gameDataSerialize{first,  levels,   std::move(language), hint, speed, category, caps,
+                             sounds, narration};
+}
+
 inline std::vector<SampleCase> SampleRecords() {
-    const auto make = [](bool first, std::int32_t levels, std::optional<std::string> language,
-                         bool hint, float speed, std::int32_t category, bool caps, bool sounds,
-                         bool narration) {
-        return gameDataSerialize{first,  levels,   std::move(language), hint, speed, category, caps,
-                                 sounds, narration};
-    };
+    const auto make = MakeRecord;
     std::string longText;
     for (int i = 0; i < 100; ++i) {
         longText += "日本語"; // 900 bytes: a length prefix of two 7-bit groups
@@ -34,6 +37,24 @@ inline std::vector<SampleCase> SampleRecords() {
         {"AlternatingFlags", make(false, 7, "japanese", true, 0.8F, -1, true, false, true)},
         {"AccentedLanguage", make(true, 0, "français", false, 0.8F, 1, false, true, true)},
         {"LongJapaneseLanguage", make(false, -5, longText, true, 1.5F, 40, true, true, false)},
+    };
+}
+
+/// Records the settings store gives back as they are: the same variety of flags, speeds and
+/// counters, with each body number's ends and every language key (a load reads any other body
+/// number or language as its first-run value).
+inline std::vector<SampleCase> StoreRecords() {
+    return {
+        {"FirstRunDefaults", gameDataSerialize::FirstRunDefaults()},
+        {"ItalianLastBodySlow",
+         MakeRecord(false, 12, "italian", false, 0.8F, 2, false, false, false)},
+        {"SpanishOverviewExtremes",
+         MakeRecord(true, 0, "spanish", true, 0.0F, INT_MIN, false, true, false)},
+        {"JapaneseAlternatingFlags",
+         MakeRecord(false, 7, "japanese", true, 0.8F, -1, true, false, true)},
+        {"FrenchSun", MakeRecord(true, 1, "french", false, 0.8F, 1, false, true, true)},
+        {"GermanCounterAtItsEnd",
+         MakeRecord(false, 5, "german", true, 1.5F, INT_MAX, true, true, false)},
     };
 }
 

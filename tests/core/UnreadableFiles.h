@@ -1,6 +1,7 @@
 #pragma once
 // A table of save files that are there but cannot be opened or read: a file of mode 000, a
-// symbolic link to itself, a folder in its place. Each may be a good save behind a fault of its
+// symbolic link to itself, a folder, a FIFO or a device in its place, a link to a folder, to
+// nothing, or to a file that opens but fails to read. Each may be a good save behind a fault of its
 // own, so nothing may replace it. Root opens a file of mode 000 all the same, so under root
 // (as in CI) the rows that need it run with the permission-override capabilities set aside.
 
@@ -17,6 +18,7 @@
 #include <linux/capability.h>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +43,9 @@ inline std::string Describe(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(status)) {
         return "folder";
     }
+    if (std::filesystem::is_fifo(status)) {
+        return "fifo"; // reading it would wait for a writer
+    }
     std::filesystem::permissions(path, std::filesystem::perms::owner_read,
                                  std::filesystem::perm_options::add, ec);
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
@@ -64,9 +69,28 @@ inline std::vector<UnreadableCase> UnreadableFiles() {
              [](const std::filesystem::path& path) {
                  std::filesystem::create_symlink(path.filename(), path);
              }},
-            {"Folder", [](const std::filesystem::path& path) {
+            {"Folder",
+             [](const std::filesystem::path& path) {
                  std::filesystem::create_directory(path);
                  std::ofstream(path / "keep") << "x";
+             }},
+            {"Fifo",
+             [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+            {"LinkToFolder",
+             [](const std::filesystem::path& path) { std::filesystem::create_symlink("/", path); }},
+            {"LinkToDevice",
+             [](const std::filesystem::path& path) {
+                 std::filesystem::create_symlink("/dev/null", path);
+             }},
+            // A regular file that opens and then fails to read: memory at address 0 is never
+            // mapped, so reading this file from its start fails with EIO.
+            {"LinkToAFileThatFailsToRead",
+             [](const std::filesystem::path& path) {
+                 std::filesystem::create_symlink("/proc/self/mem", path);
+             }},
+            // It may name a save on a drive that is not there now.
+            {"LinkToNothing", [](const std::filesystem::path& path) {
+                 std::filesystem::create_symlink("absent-drive/datafiles.dat", path);
              }}};
 }
 

@@ -63,8 +63,8 @@ std::string Where(const Include& include) {
 }
 
 // The project's own top-level folders: a quoted include starting with one is a project include.
-const std::vector<std::string_view> kProjectFolders{"engine/", "core/",  "menu/",  "game/",
-                                                    "app/",    "tests/", "tools/", "content/"};
+const std::vector<std::string_view> kProjectFolders{
+    "engine/", "core/", "faces/", "menu/", "game/", "app/", "tests/", "tools/", "content/"};
 
 struct FolderRule {
     const char* folder;
@@ -85,9 +85,19 @@ const std::vector<FolderRule> kRules{
      {}},
     {"engine/nrbf", {"engine/nrbf/"}, {"SDL", "box2d/"}},
     {"engine/examples", {"engine/"}, {}},
-    {"core", {"engine/", "core/"}, {}},
-    {"menu", {"engine/", "core/", "menu/"}, {}},
-    {"game", {"engine/", "core/", "game/"}, {}},
+    // The core services reach neither drawing nor the UI kit: faces are built above them.
+    {"core", {"engine/scene/", "engine/audio/", "engine/nrbf/", "core/"}, {}},
+    {"faces", {"engine/", "core/", "faces/"}, {}},
+    {"menu", {"engine/", "core/", "faces/", "menu/"}, {}},
+    {"game", {"engine/", "core/", "faces/", "game/"}, {}},
+    // Inside the game: what several stages share sits below them, the conductor above all.
+    {"game/stage", {"engine/", "core/", "game/stage/"}, {}},
+    {"game/letters", {"engine/", "core/", "game/letters/"}, {}},
+    {"game/faces", {"engine/", "core/", "faces/", "game/faces/"}, {}},
+    {"game/puzzle", {"engine/", "core/", "game/stage/", "game/puzzle/"}, {}},
+    {"game/props", {"engine/", "core/", "game/stage/", "game/props/"}, {}},
+    {"game/anagram", {"engine/", "core/", "game/stage/", "game/letters/", "game/anagram/"}, {}},
+    {"game/explorer", {"engine/", "core/", "game/stage/", "game/letters/", "game/explorer/"}, {}},
 };
 
 std::vector<std::string> Breaches(const FolderRule& rule) {
@@ -118,8 +128,8 @@ TEST(Layering, EveryFolderIncludesOnlyTheFoldersBelowIt) {
 TEST(Layering, TheEngineKnowsNothingOfTheGame) {
     std::vector<std::string> breaches;
     for (const Include& include : IncludesUnder("engine")) {
-        if (include.quoted &&
-            StartsWithAny(include.target, {"core/", "menu/", "game/", "app/", "tests/"})) {
+        if (include.quoted && StartsWithAny(include.target, {"core/", "faces/", "menu/", "game/",
+                                                             "app/", "tests/"})) {
             breaches.push_back(Where(include));
         }
     }

@@ -2,8 +2,8 @@
 
 #include "menu/MenuFace.h"
 
-#include "core/FaceRig.h"
 #include "core/SceneServices.h"
+#include "faces/FaceRig.h"
 
 #include "engine/draw/animator.h"
 #include "engine/scene/random.h"

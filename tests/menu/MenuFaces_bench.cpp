@@ -3,8 +3,8 @@
 // reader.
 #include "menu/MainMenuScene.h"
 
-#include "core/FaceRig.h"
 #include "core/SaveFile.h"
+#include "faces/FaceRig.h"
 
 #include "engine/draw/animator.h"
 #include "engine/scene/world.h"

@@ -218,23 +218,23 @@ struct StoredLanguage {
     const char* name;
     std::optional<std::string> key;
     int checked;
-    bool hasFlag;
+    const char* flagOf; // the language whose flag the button shows
 };
 
 class StartLanguage : public SettingsWithFlags,
                       public ::testing::WithParamInterface<StoredLanguage> {};
 
 // The flag button has its picture from the scene's first frame, before the panel sets itself up.
+// A stored key that is no language is read as English; the file keeps it until the next save.
 TEST_P(StartLanguage, StartChecksTheStoredLanguageWithoutSaving) {
     gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+    record.intCategory = 2; // a later start, which saves nothing
     record.strLanguage = GetParam().key;
     data.Write(record);
     driver->world.LoadSceneNow("MainMenu");
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(static_cast<bool>(Flag()), GetParam().hasFlag) << "frame " << frame;
-        if (GetParam().hasFlag) {
-            EXPECT_EQ(Flag().texture, FlagPicture(*GetParam().key)) << "frame " << frame;
-        }
+        ASSERT_TRUE(static_cast<bool>(Flag())) << "frame " << frame;
+        EXPECT_EQ(Flag().texture, FlagPicture(GetParam().flagOf)) << "frame " << frame;
         driver->Frames(1);
     }
     EXPECT_EQ(CheckedButton(), GetParam().checked);
@@ -242,13 +242,13 @@ TEST_P(StartLanguage, StartChecksTheStoredLanguageWithoutSaving) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, StartLanguage,
-                         ::testing::Values(StoredLanguage{"Spanish", "spanish", 6, true},
-                                           StoredLanguage{"Japanese", "japanese", 5, true},
-                                           StoredLanguage{"Empty", "", 1, false},
-                                           StoredLanguage{"Null", std::nullopt, 1, false},
-                                           StoredLanguage{"Unknown", "klingon", 1, false},
-                                           StoredLanguage{"CapitalLetterFindsTheFlagAnyway",
-                                                          "English", 1, true}),
+                         ::testing::Values(StoredLanguage{"Spanish", "spanish", 6, "spanish"},
+                                           StoredLanguage{"Japanese", "japanese", 5, "japanese"},
+                                           StoredLanguage{"Empty", "", 1, "english"},
+                                           StoredLanguage{"Null", std::nullopt, 1, "english"},
+                                           StoredLanguage{"Unknown", "klingon", 1, "english"},
+                                           StoredLanguage{"CapitalLetter", "English", 1,
+                                                          "english"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, AnInvalidButtonNumberIsLoggedAndChangesNothing) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Cooks Little Orbit's content: pictures, sound effects, narration and fonts.
 
-    cook.py --content DIR --out DIR --work DIR [--jobs N]
+    cook.py --content DIR --out DIR --work DIR [--jobs N] [--cache DIR]
     cook.py --content DIR --out DIR --work DIR --contact-sheet FILE
     cook.py --content DIR --out DIR --work DIR --catalogue FILE
 
-The first form makes every file the game loads into --out, skipping what is up to date. The
-second renders all cooked pictures onto one page; the third writes the list of every cooked
-resource path. Exit status 2 means bad input (a table or
-recipe that cannot be cooked), with a message saying what is wrong.
+The first form makes every file the game loads into --out, skipping what is up to date; the
+Japanese voice is fetched into --cache (default $XDG_CACHE_HOME/little-orbit) the first time it
+is needed. The second renders all cooked pictures onto one page; the third writes the list of
+every cooked resource path. Exit status 2 means bad input (a table or recipe that cannot be
+cooked) or a voice that cannot be had, with a message saying what is wrong.
 """
 import argparse
 import os
@@ -17,13 +18,14 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from cooklib import catalogue, contact, effects, fonts, jobs, narration, pictures, tables  # noqa: E402
+from cooklib import (catalogue, contact, contrib_voice, effects, fonts, jobs,  # noqa: E402
+                     narration, pictures, tables)
 
 
-def all_jobs(content_dir):
+def all_jobs(content_dir, cache):
     content_tables = tables.Tables(content_dir)
     # Narration first: its few long speech batches then run while the many short jobs fill in.
-    return (narration.jobs(content_tables) + pictures.jobs(content_dir)
+    return (narration.jobs(content_tables, cache) + pictures.jobs(content_dir)
             + effects.jobs(content_dir) + fonts.jobs(content_dir, content_tables))
 
 
@@ -33,6 +35,8 @@ def main():
     parser.add_argument("--out", required=True, type=Path)
     parser.add_argument("--work", required=True, type=Path)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--cache", type=Path, default=contrib_voice.default_cache(),
+                        help="where fetched voices are kept, outside any build tree")
     parser.add_argument("--contact-sheet", type=Path)
     parser.add_argument("--catalogue", type=Path)
     parser.add_argument("--quiet", action="store_true", help="report only the summary")
@@ -44,8 +48,8 @@ def main():
         elif args.contact_sheet:
             contact.render(args.content, args.out, args.work, args.contact_sheet)
         else:
-            jobs.run(all_jobs(args.content), args.out, args.work, args.jobs, log)
-    except (tables.TableError, jobs.CookError, OSError) as error:
+            jobs.run(all_jobs(args.content, args.cache), args.out, args.work, args.jobs, log)
+    except (tables.TableError, jobs.CookError, contrib_voice.VoiceMissing, OSError) as error:
         print(f"cook: {error}", file=sys.stderr)
         return 2
     return 0

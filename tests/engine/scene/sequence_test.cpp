@@ -96,6 +96,21 @@ TEST_F(SequenceTest, StoppingEndsAtTheCurrentWaitAndStoppingTwiceOrEmptyDoesNoth
     EXPECT_EQ(runner->journal, (std::vector<std::string>{"begin@1"}));
 }
 
+TEST_F(SequenceTest, RestartingStopsTheRunningSequenceAndKeepsTheNewOneInTheHandle) {
+    SequenceHandle handle = runner->StartSequence(runner->Steps(1.0));
+    const SequenceHandle first = handle;
+    world.Advance(0.5);
+    runner->RestartSequence(handle, runner->Steps(0.0));
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_TRUE(handle.IsRunning());
+    world.Advance(2.0);
+    EXPECT_EQ(runner->journal.size(), 4u);
+    EXPECT_EQ(runner->journal.front(), "begin@1");
+    EXPECT_EQ(runner->journal[1].substr(0, 6), "begin@");
+    EXPECT_EQ(runner->journal[2].substr(0, 11), "after-wait@");
+    EXPECT_EQ(world.Sequences().RunningCount(), 0u);
+}
+
 TEST_F(SequenceTest, ASequenceThatStopsAndRestartsItselfKeepsOneRunningAndFlatMemory) {
     runner->chain = runner->StartSequence(runner->Chain());
     world.Advance(3600.0, 0.1f);

@@ -268,7 +268,7 @@ TEST_F(ExplorerTest, AnUnknownLanguageSpeaksAndShowsEnglish) {
     ASSERT_TRUE(RunUntilHeard("Sounds/Details/sun_details").has_value());
     EXPECT_EQ(ShownLetters(), Spelled("sun"));
     EXPECT_EQ(Explorer().txtPlanetInfo->Text(), Constants::arrayObjDescriptionEnglish[0]);
-    EXPECT_GE(log.Count("Incorrect intelligence level."), 1);
+    EXPECT_EQ(log.CountContaining("The saved strLanguage \"klingon\""), 1);
 }
 
 // --- close -------------------------------------------------------------------------------------

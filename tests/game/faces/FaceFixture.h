@@ -5,7 +5,7 @@
 
 #include "game/faces/FaceAnim.h"
 
-#include "core/FaceRig.h"
+#include "faces/FaceRig.h"
 
 #include "engine/draw/animator.h"
 #include "engine/draw/image.h"

@@ -6,6 +6,8 @@
 #include "engine/draw/sprite.h"
 #include "tests/support/NamedCases.h"
 
+#include <climits>
+
 namespace {
 
 using test_support::PrintTo;
@@ -48,12 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Game, BodyStart, ::testing::Range(1, 13));
 struct ExplorerCase {
     const char* name;
     int stored;
-    int logged; // "Incorrect intelligence level." lines
+    int logged; // lines of the store naming intLevels
 };
 
 class ExplorerStart : public GameTest, public ::testing::WithParamInterface<ExplorerCase> {};
 
-// Above 12 there is no picture: a hand-edited or foreign save file opens the explorer too.
+// Outside 0 to 12 there is no body: a hand-edited or foreign save file opens the explorer too,
+// the store reading the number as 0 with one line.
 TEST_P(ExplorerStart, OpensTheExplorerWithoutTheBody) {
     Visit(GetParam().stored);
     driver.Frames(2);
@@ -62,14 +65,16 @@ TEST_P(ExplorerStart, OpensTheExplorerWithoutTheBody) {
     EXPECT_FALSE(Shown("GOPlanet"));
     EXPECT_FALSE(Shown("GOPuzzlePanel"));
     EXPECT_FALSE(Shown("GOButtonDone"));
-    EXPECT_EQ(log.Count("Incorrect intelligence level."), GetParam().logged);
+    EXPECT_EQ(log.CountContaining("The saved intLevels"), GetParam().logged);
+    EXPECT_EQ(log.Count("Incorrect intelligence level."), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, ExplorerStart,
                          ::testing::Values(ExplorerCase{"Overview", 0, 0},
-                                           ExplorerCase{"Negative", -3, 0},
+                                           ExplorerCase{"Negative", -3, 1},
                                            ExplorerCase{"Thirteen", 13, 1},
-                                           ExplorerCase{"FarAbove", 99, 1}),
+                                           ExplorerCase{"FarAbove", 99, 1},
+                                           ExplorerCase{"LowestInt", INT_MIN, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the road of one visit: Mercury ----------------------------------------------------------

@@ -92,10 +92,21 @@ def levels(path, rate):
     return loudness(values, rate), peak_db, len(values) / rate
 
 
-def _level(clip, tmp, rate, target):
-    """Brings the clip to `target` LUFS, limiting peaks that would pass PEAK_CEILING_DB."""
+def heard_loudness(path, rate, heard_through=()):
+    """Integrated loudness of a clip as heard through sox effects (a speaker's high-pass)."""
+    if not heard_through:
+        return levels(path, rate)[0]
+    filtered = Path(path).with_name(Path(path).stem + "-heard.wav")
+    sox(path, "-e", "floating-point", "-b", 32, filtered, *heard_through)
+    return loudness(samples(filtered, rate), rate)
+
+
+def _level(clip, tmp, rate, target, heard_through):
+    """Brings the clip to `target` LUFS as heard through `heard_through`, limiting peaks that
+    would pass PEAK_CEILING_DB."""
     for attempt in range(5):
-        lufs, peak, _ = levels(clip, rate)
+        _, peak, _ = levels(clip, rate)
+        lufs = heard_loudness(clip, rate, heard_through)
         gain = target - lufs
         if abs(gain) < LEVEL_TOLERANCE_LU and peak <= PEAK_CEILING_DB:
             break
@@ -111,8 +122,10 @@ def _level(clip, tmp, rate, target):
     return clip
 
 
-def finish(raw, out, tmp, rate, extra_effects=(), target=EFFECTS_LUFS, end=EFFECT_END):
-    """Trims both ends, fades the edges, pads the tail, sets the loudness and writes `out`."""
+def finish(raw, out, tmp, rate, extra_effects=(), target=EFFECTS_LUFS, end=EFFECT_END,
+           heard_through=()):
+    """Trims both ends, fades the edges, pads the tail, sets the loudness (as heard through the
+    sox effects `heard_through`, the clip itself unfiltered) and writes `out`."""
     tmp = Path(tmp)
     trimmed = tmp / "trimmed.wav"
     sox(raw, "-r", rate, "-c", 1, "-e", "floating-point", "-b", 32, trimmed, *extra_effects,
@@ -123,6 +136,6 @@ def finish(raw, out, tmp, rate, extra_effects=(), target=EFFECTS_LUFS, end=EFFEC
         raise RuntimeError(f"{raw}: nothing left after trimming")
     padded = tmp / "padded.wav"
     sox(trimmed, padded, "fade", "q", FADE_IN_S, "-0", FADE_OUT_S, "pad", 0, TAIL_PAD_S)
-    level = _level(padded, tmp, rate, target)
+    level = _level(padded, tmp, rate, target, heard_through)
     quality = ["-C", "3"] if Path(out).suffix == ".ogg" else ["-b", 16]
     sox(level, *quality, out)

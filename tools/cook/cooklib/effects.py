@@ -15,6 +15,10 @@ EXTENSION = ".wav"
 # Every effect loses its DC and sub-bass: a phone or tablet speaker plays nothing down there,
 # and an offset only eats headroom.
 DC_HIGHPASS = ["highpass", "40"]
+# Effects are levelled by what a tablet's speaker plays: their loudness after a 250 Hz high-pass
+# (sox's two-pole Butterworth), so a low effect (thunder, the fan) is not quieter there than a
+# high one; the clip itself keeps its lows for better speakers.
+SPEAKER_HIGHPASS = ["highpass", "250"]
 
 
 def _numeric(token):
@@ -76,7 +80,8 @@ def _make(recipe):
         post = [arg for chain in recipe["post"] for arg in chain]
         inputs = ["-m", *layers] if len(layers) > 1 else layers
         audio.sox("--norm", *inputs, mixed, *post)
-        audio.finish(mixed, out, tmp, RATE, extra_effects=DC_HIGHPASS)
+        audio.finish(mixed, out, tmp, RATE, extra_effects=DC_HIGHPASS,
+                     heard_through=SPEAKER_HIGHPASS)
     return action
 
 

@@ -2,7 +2,8 @@
 
 Andika (a font made for beginning readers) is copied whole. Noto Sans CJK JP is a 20 MB
 collection, so only the characters the game can show are kept: all kana, the CJK marks, ASCII,
-and every other character of the Japanese names and descriptions in the tables.
+and every other character of the Japanese names, descriptions and menu labels in the tables
+(with each language's own name and back-key hint).
 """
 import shutil
 import subprocess
@@ -24,6 +25,9 @@ def _copy(source):
 def _japanese_text(content_tables):
     texts = list(content_tables.names["japanese"])
     texts += content_tables.descriptions.get("japanese", {}).values()
+    texts += [row["japanese"] for row in content_tables.menu_labels]
+    texts += [row[column] for row in content_tables.language_rows
+              for column in ("label", "back_hint")]
     return "".join(sorted({ch for text in texts for ch in text if ord(ch) > 0x7E}))
 
 

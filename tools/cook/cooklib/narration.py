@@ -1,7 +1,8 @@
 """Spoken names, letters and descriptions, made from the content tables at cook time.
 
-Each language names its speech engine in the voices table: espeak-ng, or Festival with an HTS
-voice where that reads more clearly. The file names follow the game's rule: folder +
+Each language names its speech engine in the voices table: espeak-ng, Festival with an HTS
+voice where that reads more clearly, or Open JTalk for Japanese (with the pitch accent of the
+readings table, see open_jtalk.py). The file names follow the game's rule: folder +
 SafeFilePath(small-letter text) + the language's audio suffix. The game's lookup folds case,
 so one clip serves both the small and the capital form of a name or letter.
 """
@@ -10,7 +11,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from . import audio
+from . import audio, contrib_voice, open_jtalk
 from .jobs import Job
 from .tables import LANGUAGES, TableError, safe_file_path
 
@@ -27,13 +28,6 @@ FESTIVAL_OWN_WPM = 175.0
 # out longest first, so the batches take about as long as each other and run side by side.
 FESTIVAL_BATCHES = 4
 RAW_FOLDER = "festival"
-# Japanese pitch accent laid over espeak-ng's nearly level Japanese: high morae sit this many
-# cents above low ones, each step glides over ACCENT_GLIDE_S, and the last part of the word
-# falls gently instead of rising as espeak-ng ends it.
-ACCENT_STEP_CENTS = 300
-ACCENT_GLIDE_S = 0.05
-FINAL_FALL_CENTS = -150
-FINAL_FALL_SHARE = 0.3
 SMALL_KANA = set("ゃゅょぁぃぅぇぉャュョァィゥェォ")
 
 
@@ -48,7 +42,7 @@ def _run(args, stdin=None):
         raise RuntimeError(f"{' '.join(args)}: {result.stderr.strip()}")
 
 
-def _espeak(voice, text, raw, gap_key):
+def _espeak(voice, text, raw, gap_key, accent, voice_file):
     _run(["espeak-ng", "-v", voice["voice"], "-s", voice["rate"], "-p", voice["pitch"],
           "-a", "120", "-g", voice[gap_key], "-w", str(raw), _speakable(text)])
 
@@ -76,28 +70,34 @@ def festival_batch(voice, items):
         raise RuntimeError(f"festival made no speech for {', '.join(missing)}")
 
 
-def _festival(voice, text, raw, gap_key):
+def _festival(voice, text, raw, gap_key, accent, voice_file):
     festival_batch(voice, [(text, raw)])
 
 
-ENGINES = {"espeak-ng": _espeak, "festival": _festival}
+def _open_jtalk(voice, text, raw, gap_key, accent, voice_file):
+    """A name or letter in Open JTalk's voice, its accent the one of the readings table."""
+    if accent is None:
+        raise TableError(f"open-jtalk speaks names and letters with an accent, not {text!r}")
+    try:
+        found = open_jtalk.with_accent(open_jtalk.labels(text, voice_file), morae(text), accent)
+    except open_jtalk.ReadingError as error:
+        raise TableError(f"readings.tsv: {text!r}: {error}; respell it") from error
+    open_jtalk.synthesize(found, voice_file, float(voice["rate"]), float(voice["pitch"]), raw,
+                          morae(text))
 
-# The two English voices the comparison tool measures against each other.
-ENGLISH_CANDIDATES = {
-    "espeak-ng en+f5": {"engine": "espeak-ng", "voice": "en+f5", "rate": "125", "pitch": "60",
-                        "word_gap": "0", "details_gap": "3"},
-    "festival slt-hts": {"engine": "festival", "voice": "cmu_us_slt_arctic_hts",
-                         "rate": "105", "pitch": "0", "word_gap": "0", "details_gap": "0"},
-}
 
+ENGINES = {"espeak-ng": _espeak, "festival": _festival, "open-jtalk": _open_jtalk}
+# The engines whose voice is a file the cook fetches (contrib_voice.py) rather than a package.
+FETCHED_VOICES = {"open-jtalk"}
 
-def speak(voice, text, raw, gap_key="word_gap"):
-    """Writes the raw speech of `text` in `voice` (a row of the voices table) to `raw`."""
+def speak(voice, text, raw, gap_key="word_gap", accent=None, voice_file=None):
+    """Writes the raw speech of `text` in `voice` (a row of the voices table) to `raw`;
+    `voice_file` is the fetched voice of an engine of FETCHED_VOICES."""
     engine = ENGINES.get(voice["engine"])
     if engine is None:
         raise TableError(f"voices.tsv: unknown engine {voice['engine']!r} "
                          f"(known: {', '.join(ENGINES)})")
-    engine(voice, text, raw, gap_key)
+    engine(voice, text, raw, gap_key, accent, voice_file)
 
 
 def morae(kana):
@@ -105,43 +105,11 @@ def morae(kana):
     return sum(1 for ch in kana if ch not in SMALL_KANA)
 
 
-def accent_bends(morae_count, accent, seconds):
-    """sox bend arguments that give a word of `morae_count` morae its Tokyo pitch accent."""
-    high = [(i > 0 if accent != 1 else i == 0) and (accent == 0 or i < accent)
-            for i in range(morae_count)]
-    mora = seconds / morae_count
-    bends, level = [], high[0]
-    for i in range(1, morae_count):
-        if high[i] != level:
-            cents = ACCENT_STEP_CENTS if high[i] else -ACCENT_STEP_CENTS
-            bends.append((i * mora - ACCENT_GLIDE_S / 2, cents, ACCENT_GLIDE_S))
-            level = high[i]
-    fall_start = seconds * (1 - FINAL_FALL_SHARE)
-    if not bends or bends[-1][0] + bends[-1][2] <= fall_start:
-        bends.append((fall_start, FINAL_FALL_CENTS, seconds * FINAL_FALL_SHARE))
-    args, at = [], 0.0
-    for start, cents, length in bends:
-        start = max(start, at)
-        args.append(f"{start - at:.3f},{cents},{length:.3f}")
-        at = start + length
-    return args
-
-
-def _accented(raw, tmp, kana, accent):
-    trimmed = tmp / "unaccented.wav"
-    audio.sox(raw, trimmed, "silence", 1, "0.005", audio.TRIM_THRESHOLD, "reverse",
-              "silence", 1, "0.005", audio.TRIM_THRESHOLD, "reverse")
-    seconds = len(audio.samples(trimmed, RATE)) / RATE
-    bent = tmp / "accented.wav"
-    audio.sox(trimmed, bent, "bend", *accent_bends(morae(kana), accent, seconds))
-    return bent
-
-
 def _raw_name(voice, text):
     return hashlib.sha256(repr((voice, text)).encode("utf-8")).hexdigest()[:24] + ".wav"
 
 
-def _make(voice, text, gap_key, accent):
+def _make(voice, text, gap_key, accent, voice_file):
     def action(out, tmp, ctx):
         raw = tmp / "raw.wav"
         # A batch run may have spoken it already; otherwise (its file was cleaned away) speak it.
@@ -149,19 +117,19 @@ def _make(voice, text, gap_key, accent):
         if spoken.is_file():
             raw = spoken
         else:
-            speak(voice, text, raw, gap_key)
-        if accent is not None:
-            raw = _accented(raw, tmp, text, accent)
+            speak(voice, text, raw, gap_key, accent, voice_file)
         audio.finish(raw, out, tmp, RATE, extra_effects=voice["effects"].split(),
                      target=audio.NARRATION_LUFS, end=audio.SPEECH_END)
     return action
 
 
-def _job(tables_, language, output, text, gap_key="word_gap", accent=None, after=()):
+def _job(tables_, language, output, text, gap_key="word_gap", accent=None, after=(),
+         voice_file=None):
     voice = tables_.voices[language]
     params = repr((voice, text, gap_key, accent))
-    return Job(output=output + EXTENSION, action=_make(voice, text, gap_key, accent),
-               params=params, modules=[__file__, audio.__file__], after=list(after))
+    return Job(output=output + EXTENSION, action=_make(voice, text, gap_key, accent, voice_file),
+               params=params, inputs=[voice_file] if voice_file else [],
+               modules=[__file__, audio.__file__, open_jtalk.__file__], after=list(after))
 
 
 def _speak_batch(voice, texts):
@@ -210,13 +178,16 @@ def clips(tables_):
     return found
 
 
-def jobs(tables_):
+def jobs(tables_, cache=None):
+    """Every narration job; a fetched voice comes from (or is fetched into) `cache`."""
     unknown = {v["engine"] for v in tables_.voices.values()} - set(ENGINES)
     if unknown:
         raise TableError(f"{tables_.voices_path}: unknown engine {', '.join(sorted(unknown))} "
                          f"(known: {', '.join(ENGINES)})")
     made, spoken_as, batch_of = [], {}, {}
     every = clips(tables_)
+    voice_files = {language: contrib_voice.voice(cache) for language, voice
+                   in tables_.voices.items() if voice["engine"] in FETCHED_VOICES}
     for language, voice in tables_.voices.items():
         if voice["engine"] == "festival":
             batches, of = _batch_jobs(voice, language, [c[2] for c in every if c[1] == language])
@@ -230,5 +201,6 @@ def jobs(tables_):
         spoken_as[path] = text
         gap = "details_gap" if kind == "details" else "word_gap"
         after = [batch_of[(language, text)]] if (language, text) in batch_of else []
-        made.append(_job(tables_, language, path, text, gap, accent, after))
+        made.append(_job(tables_, language, path, text, gap, accent, after,
+                         voice_files.get(language)))
     return made

@@ -52,12 +52,15 @@ class Tables:
         self.readings_path = tables / "readings.tsv"
         self.letter_names_path = tables / "letter_names.tsv"
         self.spoken_names_path = tables / "spoken_names.tsv"
+        self.menu_labels_path = tables / "menu_labels.tsv"
         self.names = {lang: [row[lang] for row in read_table(self.names_path)]
                       for lang in LANGUAGES}
         self.descriptions = {}
         for row in read_table(self.descriptions_path):
             self.descriptions.setdefault(row["language"], {})[int(row["index"])] = row["text"]
         self.suffixes = {row["language"]: row["suffix"] for row in read_table(self.languages_path)}
+        self.language_rows = read_table(self.languages_path)
+        self.menu_labels = read_table(self.menu_labels_path)
         self.voices = {row["language"]: row for row in read_table(self.voices_path)}
         self.readings = {row["text"]: row["kana"] for row in read_table(self.readings_path)}
         self.accents = {}

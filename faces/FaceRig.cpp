@@ -1,4 +1,4 @@
-#include "core/FaceRig.h"
+#include "faces/FaceRig.h"
 
 #include "core/Constants.h"
 
