@@ -1,5 +1,7 @@
 #include "core/gameDataSerialize.h"
 
+#include "engine/scene/std_compat.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -3,7 +3,8 @@
 # its tests again with AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/,
 # reading the content cooked by the first build) and runs every test there too, where the
 # first sanitizer report fails its test. Arguments go to both ctest runs (-R, -E ...).
-# LITTLE_ORBIT_SANITIZE=0 skips the second phase.
+# LITTLE_ORBIT_SANITIZE=0 skips the second phase. Last, the browser build (scripts/web.sh) is
+# made and played by touch in headless chromium (tests/web/run.sh); LITTLE_ORBIT_WEB=0 skips it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${LITTLE_ORBIT_BUILD_DIR:-$root/build}
@@ -28,5 +29,14 @@ if [ "${LITTLE_ORBIT_SANITIZE:-1}" != 0 ]; then
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
     ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$jobs" "$@" || failed=1
+fi
+
+if [ "${LITTLE_ORBIT_WEB:-1}" != 0 ]; then
+    echo "test: browser build"
+    if ! { bash "$root/scripts/web.sh" && bash "$root/tests/web/run.sh"; }; then
+        failed=1
+    fi
+else
+    echo "test: browser build skipped (LITTLE_ORBIT_WEB=0)"
 fi
 exit "$failed"

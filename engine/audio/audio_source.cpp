@@ -75,7 +75,7 @@ int AudioSource::SoundingCount() const {
     }
     const auto sounding = [system](const Voice& v) { return system->IsSounding(v); };
     return static_cast<int>(sounding(m_own)) +
-           static_cast<int>(std::ranges::count_if(m_oneShots, sounding));
+           static_cast<int>(std::count_if(m_oneShots.begin(), m_oneShots.end(), sounding));
 }
 
 void AudioSource::SetVolume(float volume) {

@@ -138,7 +138,7 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
 }
 
 void AudioSystem::DecodeInBackground() {
-    if (!m_device || DecodingInBackground()) {
+    if (!m_device || !kThreads || DecodingInBackground()) {
         return;
     }
     std::vector<std::shared_ptr<const AudioClip>> waiting;

@@ -22,6 +22,7 @@
 //   world.
 
 #include "engine/audio/audio_clip.h"
+#include "engine/scene/std_compat.h"
 
 #include <cstdint>
 #include <map>

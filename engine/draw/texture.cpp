@@ -2,6 +2,7 @@
 
 #include "engine/draw/sdl_handles.h"
 #include "engine/scene/log.h"
+#include "engine/scene/std_compat.h"
 
 #include <SDL_image.h>
 
@@ -127,7 +128,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, in
     texture->m_height = size->height / density;
     texture->m_density = density;
     texture->m_file = file;
-    texture->m_decoding = std::async(std::launch::async, DecodeFile, file, *size);
+    texture->m_decoding =
+        std::async(kThreads ? std::launch::async : std::launch::deferred, DecodeFile, file, *size);
     return texture;
 }
 

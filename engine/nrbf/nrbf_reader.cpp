@@ -16,7 +16,6 @@
 
 #include "engine/nrbf/nrbf_format.h"
 
-#include <bit>
 #include <map>
 #include <set>
 #include <string_view>
@@ -97,7 +96,7 @@ public:
     }
 
     float F32(std::string_view what) {
-        return std::bit_cast<float>(static_cast<std::uint32_t>(I32(what)));
+        return __builtin_bit_cast(float, static_cast<std::uint32_t>(I32(what)));
     }
 
     bool Bool(std::string_view what) {

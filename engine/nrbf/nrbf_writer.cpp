@@ -2,7 +2,6 @@
 
 #include "engine/nrbf/nrbf_format.h"
 
-#include <bit>
 #include <string_view>
 #include <type_traits>
 
@@ -29,7 +28,7 @@ public:
             U8(static_cast<std::uint8_t>(v >> shift));
         }
     }
-    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+    void F32(float v) { U32(__builtin_bit_cast(std::uint32_t, v)); }
 
     // A LengthPrefixedString: byte count in 7-bit groups, low group first, then the UTF-8 bytes.
     void String(std::string_view s) {

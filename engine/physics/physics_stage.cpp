@@ -196,8 +196,8 @@ void PhysicsStage::Impl::SyncIn() {
 }
 
 void PhysicsStage::Impl::SyncBody(Entry& entry) {
-    const bool anyTrigger =
-        std::ranges::any_of(entry.shapes, [](const Shape& s) { return s.collider->IsTrigger(); });
+    const bool anyTrigger = std::any_of(entry.shapes.begin(), entry.shapes.end(),
+                                        [](const Shape& s) { return s.collider->IsTrigger(); });
     const b2BodyType type = entry.rigid || anyTrigger ? b2_dynamicBody : b2_staticBody;
     if (entry.body) {
         if (entry.body->GetType() != type) {
@@ -329,9 +329,12 @@ void PhysicsStage::Impl::ReportChanges() {
     std::vector<Pair> ended;
     std::vector<Pair> begun;
     std::vector<Pair> stayed;
-    std::ranges::set_difference(previous, touching, std::back_inserter(ended));
-    std::ranges::set_difference(touching, previous, std::back_inserter(begun));
-    std::ranges::set_intersection(touching, previous, std::back_inserter(stayed));
+    std::set_difference(previous.begin(), previous.end(), touching.begin(), touching.end(),
+                        std::back_inserter(ended));
+    std::set_difference(touching.begin(), touching.end(), previous.begin(), previous.end(),
+                        std::back_inserter(begun));
+    std::set_intersection(touching.begin(), touching.end(), previous.begin(), previous.end(),
+                          std::back_inserter(stayed));
     for (const Pair& pair : ended) {
         Report(ContactKind::End, pair);
     }
@@ -393,7 +396,9 @@ void PhysicsStage::Remove(Collider& collider) {
     if (!entry) {
         return;
     }
-    auto shape = std::ranges::find(entry->shapes, &collider, &Impl::Shape::collider);
+    auto shape =
+        std::find_if(entry->shapes.begin(), entry->shapes.end(),
+                     [&collider](const Impl::Shape& s) { return s.collider == &collider; });
     if (shape == entry->shapes.end()) {
         return;
     }

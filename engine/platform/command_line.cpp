@@ -1,5 +1,7 @@
 #include "engine/platform/command_line.h"
 
+#include "engine/scene/std_compat.h"
+
 #include <charconv>
 #include <functional>
 #include <map>

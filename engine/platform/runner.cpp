@@ -7,6 +7,7 @@
 #include "engine/platform/instance_lock.h"
 #include "engine/platform/sdl/sdl_loop.h"
 #include "engine/platform/session.h"
+#include "engine/platform/web/web_loop.h"
 #include "engine/scene/log.h"
 #include "engine/scene/random.h"
 #include "engine/scene/trace.h"
@@ -19,6 +20,7 @@
 #include <optional>
 
 namespace engine {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Every run holds its data folder's one-copy lock for its whole life, so two runs never write
@@ -59,8 +61,12 @@ OneCopy TakeOneCopyLock(const World& world, const GameDefinition& game, bool hea
 }
 
 } // namespace
+#endif
 
 int RunGame(const RunOptions& options, const GameDefinition& game) {
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(options, game); // the page runs the frames from here on
+#else
     SetTracePrinting(options.trace);
     if (options.seed) {
         SeedRandom(*options.seed);
@@ -118,6 +124,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     world.SetInputStage(nullptr);
     world.SetDrawStage(nullptr);
     return code;
+#endif
 }
 
 int RunMain(int argc, char** argv, const GameDefinition& game) {

@@ -2,6 +2,7 @@
 
 #include "engine/draw/renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/std_compat.h"
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 #include "engine/ui/pointer_input.h"
@@ -502,6 +503,10 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
     }
     m_finished = true; // quit
     return false;
+}
+
+SceneObject* FindScriptObject(const World& world, const std::string& name) {
+    return Resolve(world, name);
 }
 
 } // namespace engine

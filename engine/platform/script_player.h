@@ -43,6 +43,7 @@ namespace engine {
 
 class PointerInput;
 class Renderer;
+class SceneObject;
 class World;
 
 /// Why a script stopped the run.
@@ -101,5 +102,8 @@ private:
     bool m_finished = false;
     std::optional<ScriptFailure> m_failure;
 };
+
+/// The live object a script name means ("Prop1", "GOGate/Digit3", "LetterSlot#3"), or null.
+SceneObject* FindScriptObject(const World& world, const std::string& name);
 
 } // namespace engine

@@ -14,7 +14,7 @@
 // never ends in the frame it began. Finished and stopped sequences are freed at the end of the
 // pass, so a chain that restarts itself forever keeps memory flat.
 
-#include <coroutine>
+#include "engine/scene/std_compat.h"
 #include <functional>
 #include <memory>
 #include <utility>

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game: installs Debian's emscripten, builds the libraries
+# from Debian's source packages once into a cache outside the build tree (rebuilt only when
+# their versions or recipes change), cooks the content with the desktop build, builds the game
+# and leaves a folder of static files in build-web/site/ that any static web host can serve.
+#
+#   LITTLE_ORBIT_WEB_CACHE   the library cache (${XDG_CACHE_HOME:-~/.cache}/little-orbit-web)
+#   LITTLE_ORBIT_WEB_DIR     the web build (build-web/); the site is its site/ folder
+#   LITTLE_ORBIT_BUILD_DIR   the desktop build that cooks the content (build/)
+#   LITTLE_ORBIT_JOBS        parallel jobs (all cores)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+web_dir=${LITTLE_ORBIT_WEB_DIR:-$root/build-web}
+desktop_dir=${LITTLE_ORBIT_BUILD_DIR:-$root/build}
+cache=${LITTLE_ORBIT_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/little-orbit-web}
+jobs=${LITTLE_ORBIT_JOBS:-$(nproc)}
+# emcc runs its JavaScript tools under node; a node that is not Debian's does not look in
+# Debian's module folder, where emscripten's acorn is.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# shellcheck source=scripts/web-libraries.sh
+source "$root/scripts/web-libraries.sh"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_toolchain() {
+    local wanted=(emscripten) missing=() pkg
+    for line in "${web_libraries[@]}"; do
+        read -r _ pkg _ <<<"$line"
+        wanted+=("$pkg")
+    done
+    for pkg in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "web: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    as_root apt-get -o DPkg::Lock::Timeout=900 update -qq
+    as_root apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# "source=version" of each library, from the -dev package the desktop build uses.
+library_versions() {
+    local line src dev
+    for line in "${web_libraries[@]}"; do
+        read -r src dev _ <<<"$line"
+        dpkg-query -W -f='${source:Package}=${source:Version}\n' "$dev"
+    done
+}
+
+# deb-src twins of the machine's own Debian sources, in a private apt state: the system's
+# sources are read, never changed, and no host is named here.
+private_apt_options() {
+    local apt=$1
+    mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache"
+    : >"$apt/sources.list"
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt/parts/$(basename "$file")"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -nE 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
+    fi
+    apt_options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
+    # As root apt hands downloads to its _apt user, who cannot write into a private folder.
+    [ "$(id -u)" -ne 0 ] || apt_options+=(-o APT::Sandbox::User=root)
+}
+
+fetch_sources() {
+    local into=$1 apt
+    apt=$(mktemp -d)
+    private_apt_options "$apt"
+    apt-get "${apt_options[@]}" update -qq
+    mkdir -p "$into"
+    # shellcheck disable=SC2046
+    (cd "$into" && apt-get "${apt_options[@]}" source --download-only $(library_versions) >/dev/null)
+    rm -rf "$apt"
+}
+
+# Unpacks a source package's upstream tarball (the Debian patches only package it).
+unpack() {
+    local sources=$1 src=$2 version=$3 into=$4
+    local upstream=${version#*:}
+    upstream=${upstream%-*}
+    local tarball
+    tarball=$(ls "$sources/${src}_${upstream}.orig.tar."* | head -n 1)
+    mkdir -p "$into"
+    tar -xf "$tarball" -C "$into" --strip-components=1
+}
+
+build_libraries() {
+    prefix=$1
+    local work
+    rm -rf "$prefix"
+    work=$(mktemp -d "$cache/work.XXXXXX")
+    local sources="$work/sources"
+    echo "web: fetching the libraries' Debian source packages"
+    fetch_sources "$sources"
+    local line src dev recipe version
+    for line in "${web_libraries[@]}"; do
+        read -r src dev recipe <<<"$line"
+        version=$(dpkg-query -W -f='${source:Version}' "$dev")
+        echo "web: building $src $version"
+        unpack "$sources" "$src" "$version" "$work/$src"
+        "$recipe" "$work/$src" "${version%%[+-]*}"
+    done
+    # Tweeny is headers only: Debian's copy is the same for every target.
+    cp -r /usr/include/tweeny "$prefix/include/"
+    rm -rf "$work"
+    touch "$prefix/.complete"
+}
+
+install_toolchain
+mkdir -p "$cache"
+key=$( (library_versions; emcc --version | head -n 1; cat "$root/scripts/web-libraries.sh") |
+    sha256sum | cut -c1-16)
+prefix_dir="$cache/$key"
+if [ ! -f "$prefix_dir/.complete" ]; then
+    build_libraries "$prefix_dir"
+else
+    echo "web: libraries from $prefix_dir"
+fi
+
+# The content is cooked by the desktop build (its tools run on this machine).
+if [ ! -f "$desktop_dir/cooked/.cooked.stamp" ]; then
+    bash "$root/scripts/bootstrap.sh" --packages-only
+    [ -f "$desktop_dir/CMakeCache.txt" ] ||
+        cmake -S "$root" -B "$desktop_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$desktop_dir" --parallel "$jobs" --target content-cook
+fi
+
+game_dir="$web_dir/game"
+if [ ! -f "$game_dir/CMakeCache.txt" ] || ! grep -q "$prefix_dir" "$game_dir/CMakeCache.txt"; then
+    PKG_CONFIG_LIBDIR="$prefix_dir/lib/pkgconfig" emcmake cmake -S "$root" -B "$game_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix_dir" \
+        -DCMAKE_PREFIX_PATH="$prefix_dir" -DLO_WEB_PREFIX="$prefix_dir" -DLO_COOK_CONTENT=OFF \
+        -DLO_CONTENT_DIR="$desktop_dir/cooked" -DLO_SITE_DIR="$web_dir/site" >/dev/null
+fi
+PKG_CONFIG_LIBDIR="$prefix_dir/lib/pkgconfig" cmake --build "$game_dir" --parallel "$jobs"
+echo "web: the site is in $web_dir/site"

@@ -1,0 +1,185 @@
+// The browser build played in Debian's chromium by touch: the whole visit to Mercury with the
+// desktop end-to-end test's script and its check of the trace; a setting toggled and the page
+// reloaded, the setting and the first-run marker kept in the browser's storage with the save
+// file's desktop bytes; and the menu and a visit at a phone's and a tablet's shape.
+//
+//   node play_in_browser.mjs --site DIR --tables DIR --cooked DIR --save-tool PROGRAM
+//        --work DIR [--shots DIR]
+// Exit 0 when everything holds, 1 with the failures, 2 for bad arguments.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { startBrowser } from './browser.mjs';
+import { serveSite } from './site_server.mjs';
+import { TouchPlayer } from './touch_script.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// CSS pixels and density: a 19.5:9 phone held sideways, a 4:3 tablet.
+const kPhone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const kTablet = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function options() {
+  try {
+    const { values } = parseArgs({
+      options: {
+        site: { type: 'string' }, tables: { type: 'string' }, cooked: { type: 'string' },
+        'save-tool': { type: 'string' }, work: { type: 'string' }, shots: { type: 'string' },
+      },
+    });
+    for (const needed of ['site', 'tables', 'cooked', 'save-tool', 'work']) {
+      if (!values[needed]) {
+        throw new Error(`--${needed} is needed`);
+      }
+    }
+    if (!existsSync(join(values.site, 'index.html'))) {
+      throw new Error(`--site ${values.site}: no index.html (build it with scripts/web.sh)`);
+    }
+    return values;
+  } catch (error) {
+    console.error(`play_in_browser: ${error.message}`);
+    process.exit(2);
+  }
+}
+
+function road(args, action, extra = []) {
+  return spawnSync('python3', [join(here, 'mercury_road.py'), action, ...extra,
+    '--tables', args.tables, '--cooked', args.cooked], { encoding: 'utf-8' });
+}
+
+// A page of the site with its trace lines collected; resolves once the menu's first frame is up.
+async function openGame(browser, url, viewport, trace, problems) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  page.on('console', (message) => {
+    const text = message.text();
+    if (/^-?\d+\.\d+ /.test(text)) {
+      trace.push(text);
+    } else if (message.type() === 'error') {
+      problems.push(`console: ${text}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.goto(`${url}?trace`);
+  await page.waitForFunction('window.loFirstFrameAt', { timeout: 60000 });
+  return page;
+}
+
+async function waitForWriteBack(page, after) {
+  await page.waitForFunction((t) => (Module.loSavedAt ?? 0) > t, { timeout: 10000 }, after);
+}
+
+async function saveBytes(page) {
+  return Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/data/datafiles.dat'))));
+}
+
+function settingsOf(tool, bytes, work, name) {
+  const file = join(work, name);
+  writeFileSync(file, bytes);
+  return execFileSync(tool, ['show', file], { encoding: 'utf-8' });
+}
+
+async function shoot(page, shots, name) {
+  if (shots) {
+    await page.screenshot({ path: join(shots, `${name}.png`) });
+  }
+}
+
+async function main() {
+  const args = options();
+  const work = resolve(args.work);
+  rmSync(work, { recursive: true, force: true });
+  mkdirSync(work, { recursive: true });
+  if (args.shots) {
+    mkdirSync(args.shots, { recursive: true });
+  }
+  const script = road(args, 'script');
+  if (script.status !== 0) {
+    console.error(`play_in_browser: the visit's script: ${script.stderr}`);
+    return 2;
+  }
+  const site = await serveSite(resolve(args.site));
+  const { browser, close } = await startBrowser();
+  const failures = [];
+  const problems = [];
+  try {
+    // The visit, by touch, at a phone's shape.
+    const trace = [];
+    let page = await openGame(browser, site.url, kPhone, trace, problems);
+    await sleep(1500);
+    await shoot(page, args.shots, 'web-menu-19.5x9');
+    const player = new TouchPlayer(page, trace);
+    const lines = script.stdout.split('\n');
+    const puzzle = lines.findIndex((l) => l.startsWith('drag GOPuzzlePanel/Piece1'));
+    await player.run(lines.slice(0, puzzle));
+    await sleep(1000);
+    await shoot(page, args.shots, 'web-visit-19.5x9');
+    await player.run(lines.slice(puzzle));
+    writeFileSync(join(work, 'trace.txt'), trace.join('\n') + '\n');
+    const check = road(args, 'check', [join(work, 'trace.txt')]);
+    if (check.status !== 0) {
+      failures.push(`the visit left the road (trace in ${work}/trace.txt):\n${check.stdout}`);
+    } else {
+      console.log(`play_in_browser: Mercury visited by touch on the road (${trace.length} trace lines)`);
+    }
+
+    // Capitals off in the settings panel; the page reloaded keeps it, and the first start's
+    // panel stays closed.
+    const before = await page.evaluate(() => performance.now());
+    await player.run(['tap BtnSettings', 'wait 0.5', 'tap BtnCaps', 'wait 0.3', 'tap BtnSettingsExit', 'wait 0.5']);
+    await waitForWriteBack(page, before);
+    const saved = await saveBytes(page);
+    const shown = settingsOf(args['save-tool'], saved, work, 'saved.dat');
+    // boolFirstTime marks the first start's settings written; intCategory counts the first
+    // start's panel shown.
+    for (const wanted of ['boolCapsOn=false', 'boolFirstTime=true', 'intCategory=2']) {
+      if (!shown.includes(wanted)) {
+        failures.push(`the save after the toggle lacks ${wanted}:\n${shown}`);
+      }
+    }
+    // The same bytes as the desktop's save tool writes for those settings.
+    const desktop = join(work, 'desktop.dat');
+    execFileSync(args['save-tool'], ['write', desktop, ...shown.trim().split('\n')]);
+    if (!saved.equals(execFileSync('cat', [desktop]))) {
+      failures.push('the browser\'s save file differs from the desktop\'s bytes for the same settings');
+    }
+    await page.close();
+
+    const reloaded = [];
+    page = await openGame(browser, site.url, kPhone, reloaded, problems);
+    await sleep(1500);
+    if (await new TouchPlayer(page, reloaded).locate('BtnCloseFirstInfo')) {
+      failures.push('after the reload the first start\'s panel shows again');
+    }
+    if (!(await saveBytes(page)).equals(saved)) {
+      failures.push('after the reload the save file is not the one written before it');
+    }
+    await page.close();
+
+    // The tablet's shape.
+    page = await openGame(browser, site.url, kTablet, [], problems);
+    await sleep(1500);
+    await shoot(page, args.shots, 'web-menu-4x3');
+    await new TouchPlayer(page, []).run(['tap Mercury', 'wait 2']);
+    await shoot(page, args.shots, 'web-visit-4x3');
+    await page.close();
+  } catch (error) {
+    failures.push(error.stack ?? String(error));
+  } finally {
+    await close();
+    await site.close();
+  }
+  failures.push(...problems.filter((p) => !/ScriptProcessorNode|favicon|404/.test(p)));
+  if (failures.length) {
+    console.log(`play_in_browser: ${failures.length} failure(s)`);
+    failures.forEach((f) => console.log(`  ${f}`));
+    return 1;
+  }
+  console.log('play_in_browser: the setting and the first-run marker survived a reload');
+  return 0;
+}
+
+process.exit(await main());

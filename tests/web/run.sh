@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The browser test: installs Debian's chromium and npm when missing, puppeteer-core from the
+# committed lock file (npm ci), and plays the site scripts/web.sh built (build-web/site) by
+# touch in headless chromium. Arguments go to play_in_browser.mjs (--shots DIR remakes the
+# README's browser screenshots there).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+web_dir=${LITTLE_ORBIT_WEB_DIR:-$root/build-web}
+desktop_dir=${LITTLE_ORBIT_BUILD_DIR:-$root/build}
+
+missing=()
+command -v chromium >/dev/null || missing+=(chromium)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+(cd "$here" && npm ci --no-audit --no-fund --silent)
+node "$here/play_in_browser.mjs" --site "$web_dir/site" --tables "$root/content/tables" \
+    --cooked "$desktop_dir/cooked" --save-tool "$desktop_dir/tools/save/little-orbit-save" \
+    --work "$web_dir/browser-test" "$@"
