@@ -12,6 +12,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { startBrowser } from './browser.mjs';
+import { openGame } from './game_page.mjs';
 import { serveSite } from './site_server.mjs';
 import { TouchPlayer } from './touch_script.mjs';
 
@@ -48,24 +49,6 @@ function options() {
 function road(args, action, extra = []) {
   return spawnSync('python3', [join(here, 'mercury_road.py'), action, ...extra,
     '--tables', args.tables, '--cooked', args.cooked], { encoding: 'utf-8' });
-}
-
-// A page of the site with its trace lines collected; resolves once the menu's first frame is up.
-async function openGame(browser, url, viewport, trace, problems) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
-  page.on('console', (message) => {
-    const text = message.text();
-    if (/^-?\d+\.\d+ /.test(text)) {
-      trace.push(text);
-    } else if (message.type() === 'error') {
-      problems.push(`console: ${text}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.goto(`${url}?trace`);
-  await page.waitForFunction('window.loFirstFrameAt', { timeout: 60000 });
-  return page;
 }
 
 async function waitForWriteBack(page, after) {

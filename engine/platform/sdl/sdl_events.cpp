@@ -113,7 +113,7 @@ WindowAction EventTranslator::Window(const SDL_WindowEvent& window, PointerInput
     case SDL_WINDOWEVENT_RESTORED:
         return WindowAction::Shown;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        CancelAll(pointer);
+        CancelPointers(pointer);
         return WindowAction::OutputChanged;
     default:
         return WindowAction::OutputChanged;
@@ -153,8 +153,7 @@ std::optional<PointerId> EventTranslator::FingerPointer(std::int64_t touch, std:
     return static_cast<PointerId>(free - m_fingers.data()) + 1;
 }
 
-// Fingers still down are forgotten too: their later moves and ups go nowhere.
-void EventTranslator::CancelAll(PointerInput& pointer) {
+void EventTranslator::CancelPointers(PointerInput& pointer) {
     pointer.Queue(PointerAction::Cancel, {}, kMousePointer);
     for (std::size_t i = 0; i < m_fingers.size(); ++i) {
         if (std::exchange(m_fingers[i].down, false)) {

@@ -37,6 +37,9 @@ public:
     /// Feeds one event to the pointer and keys; view and windowSize describe the window now.
     WindowAction Translate(const SDL_Event& event, const CanvasView& view, Vec2 windowSize,
                            PointerInput& pointer, Input& input);
+    /// Cancels every pointer that is down (the system took the touches); the fingers' later
+    /// moves and lifts go nowhere.
+    void CancelPointers(PointerInput& pointer);
 
 private:
     struct Finger {
@@ -46,7 +49,6 @@ private:
     };
     WindowAction Window(const SDL_WindowEvent& window, PointerInput& pointer);
     void TranslateFinger(const SDL_Event& event, const CanvasView& view, PointerInput& pointer);
-    void CancelAll(PointerInput& pointer);
     /// The pointer of a finger that is down, or of a new one when pressing; nullopt if none.
     std::optional<PointerId> FingerPointer(std::int64_t touch, std::int64_t finger, bool pressing);
 

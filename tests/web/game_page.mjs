@@ -1,0 +1,20 @@
+// Opening the game in a page of the browser, with its trace lines collected.
+
+/** A page of the site at a viewport; resolves once the menu's first frame is up. The page's
+ * trace lines go to trace, its errors to problems. */
+export async function openGame(browser, url, viewport, trace, problems) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  page.on('console', (message) => {
+    const text = message.text();
+    if (/^-?\d+\.\d+ /.test(text)) {
+      trace.push(text);
+    } else if (message.type() === 'error') {
+      problems.push(`console: ${text}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.goto(`${url}?trace`);
+  await page.waitForFunction('window.loFirstFrameAt', { timeout: 60000 });
+  return page;
+}
