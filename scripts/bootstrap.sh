@@ -7,19 +7,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${LITTLE_ORBIT_BUILD_DIR:-$root/build}
 
 install_missing_packages() {
-    local wanted missing=()
+    local wanted
     mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$root/scripts/packages.txt")
-    for pkg in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$pkg")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "bootstrap: installing ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+    bash "$root/scripts/install-packages.sh" "${wanted[@]}"
 }
 
 configure_and_build() {

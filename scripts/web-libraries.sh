@@ -4,7 +4,8 @@
 # versions below, so a change to a recipe or a Debian update rebuilds them; nothing else does.
 #
 # Each line: the source package, the installed -dev package whose version is used (the desktop
-# build links the same version), and the function that builds it.
+# build links the same version), the function that builds it, and "optional" for a library the
+# game can do without (its source not fetched: scripts/web.sh says so and goes on).
 web_libraries=(
     "zlib zlib1g-dev build_zlib"
     "freetype libfreetype-dev build_freetype"
@@ -14,6 +15,7 @@ web_libraries=(
     "libsdl2-mixer libsdl2-mixer-dev build_sdl2_mixer"
     "box2d libbox2d-dev build_box2d"
     "utf8proc libutf8proc-dev build_utf8proc"
+    "libunibreak libunibreak-dev build_unibreak optional"
 )
 
 # Every CMake-built library: static, release, installed into the prefix, finding what is
@@ -95,4 +97,10 @@ build_box2d() {
 
 build_utf8proc() {
     web_cmake "$1" -DUTF8PROC_INSTALL=ON -DUTF8PROC_ENABLE_TESTING=OFF
+}
+
+build_unibreak() {
+    (cd "$1" && emconfigure ./configure --host=wasm32-unknown-emscripten --disable-shared \
+        --enable-static --prefix="$prefix" >web-configure.log &&
+        emmake make -j"$jobs" install >web-build.log)
 }

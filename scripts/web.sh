@@ -20,25 +20,14 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # shellcheck source=scripts/web-libraries.sh
 source "$root/scripts/web-libraries.sh"
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
+# Emscripten, and the -dev packages whose versions the libraries are built at.
 install_toolchain() {
-    local wanted=(emscripten) missing=() pkg
+    local wanted=(emscripten) line pkg
     for line in "${web_libraries[@]}"; do
         read -r _ pkg _ <<<"$line"
         wanted+=("$pkg")
     done
-    for pkg in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$pkg")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "web: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    as_root apt-get -o DPkg::Lock::Timeout=900 update -qq
-    as_root apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+    bash "$root/scripts/install-packages.sh" "${wanted[@]}"
 }
 
 # "source=version" of each library, from the -dev package the desktop build uses.
@@ -70,14 +59,27 @@ private_apt_options() {
     [ "$(id -u)" -ne 0 ] || apt_options+=(-o APT::Sandbox::User=root)
 }
 
+# Fetches each library's source package; a required one that cannot be fetched ends the run.
 fetch_sources() {
-    local into=$1 apt
+    local into=$1 apt line src dev optional
     apt=$(mktemp -d)
     private_apt_options "$apt"
     apt-get "${apt_options[@]}" update -qq
     mkdir -p "$into"
-    # shellcheck disable=SC2046
-    (cd "$into" && apt-get "${apt_options[@]}" source --download-only $(library_versions) >/dev/null)
+    for line in "${web_libraries[@]}"; do
+        read -r src dev _ optional <<<"$line"
+        if (cd "$into" && apt-get "${apt_options[@]}" source --download-only \
+            "$src=$(dpkg-query -W -f='${source:Version}' "$dev")" >/dev/null 2>"$into/$src.log"); then
+            continue
+        fi
+        if [ "$optional" != optional ]; then
+            echo "web: cannot fetch the source package $src from the configured Debian sources:" >&2
+            cat "$into/$src.log" >&2
+            exit 2
+        fi
+        echo "web: the source package $src cannot be fetched here; the game builds without it" \
+            "(delete $cache to try again)"
+    done
     rm -rf "$apt"
 }
 
@@ -102,8 +104,10 @@ build_libraries() {
     fetch_sources "$sources"
     local line src dev recipe version
     for line in "${web_libraries[@]}"; do
-        read -r src dev recipe <<<"$line"
+        read -r src dev recipe _ <<<"$line"
         version=$(dpkg-query -W -f='${source:Version}' "$dev")
+        [ -f "$sources/${src}_${version#*:}.dsc" ] && ls "$sources/${src}_"*.orig.* >/dev/null 2>&1 ||
+            continue
         echo "web: building $src $version"
         unpack "$sources" "$src" "$version" "$work/$src"
         "$recipe" "$work/$src" "${version%%[+-]*}"
@@ -134,7 +138,11 @@ if [ ! -f "$desktop_dir/cooked/.cooked.stamp" ]; then
 fi
 
 game_dir="$web_dir/game"
-if [ ! -f "$game_dir/CMakeCache.txt" ] || ! grep -q "$prefix_dir" "$game_dir/CMakeCache.txt"; then
+# New libraries, a new build: CMake would keep what it found in the old ones.
+if [ -f "$game_dir/CMakeCache.txt" ] && ! grep -q "$prefix_dir" "$game_dir/CMakeCache.txt"; then
+    rm -rf "$game_dir"
+fi
+if [ ! -f "$game_dir/CMakeCache.txt" ]; then
     PKG_CONFIG_LIBDIR="$prefix_dir/lib/pkgconfig" emcmake cmake -S "$root" -B "$game_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix_dir" \
         -DCMAKE_PREFIX_PATH="$prefix_dir" -DLO_WEB_PREFIX="$prefix_dir" -DLO_COOK_CONTENT=OFF \

@@ -1,10 +1,14 @@
 // Opening the game in a page of the browser, with its trace lines collected.
 
 /** A page of the site at a viewport; resolves once the menu's first frame is up. The page's
- * trace lines go to trace, its errors to problems. */
-export async function openGame(browser, url, viewport, trace, problems) {
+ * trace lines go to trace, its errors to problems; beforePage, when given, runs in the page
+ * before its own scripts. */
+export async function openGame(browser, url, viewport, trace, problems, beforePage = null) {
   const page = await browser.newPage();
   await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  if (beforePage) {
+    await page.evaluateOnNewDocument(beforePage);
+  }
   page.on('console', (message) => {
     const text = message.text();
     if (/^-?\d+\.\d+ /.test(text)) {

@@ -1,7 +1,8 @@
 // The browser build played in Debian's chromium by touch: the whole visit to Mercury with the
 // desktop end-to-end test's script and its check of the trace; a setting toggled and the page
 // reloaded, the setting and the first-run marker kept in the browser's storage with the save
-// file's desktop bytes; and the menu and a visit at a phone's and a tablet's shape.
+// file's desktop bytes; the menu and a visit at a phone's and a tablet's shape; and, where the
+// browser mutes the page until a gesture, the start button holding the world until the tap.
 //
 //   node play_in_browser.mjs --site DIR --tables DIR --cooked DIR --save-tool PROGRAM
 //        --work DIR [--shots DIR]
@@ -69,6 +70,55 @@ async function shoot(page, shots, name) {
   if (shots) {
     await page.screenshot({ path: join(shots, `${name}.png`) });
   }
+}
+
+// Where the browser mutes a page until a gesture, the first frame shows the start button and
+// the world's frames wait; the tap lets the sound play and the frames run on. Headless chromium
+// lets pages play sound whatever its autoplay policy, so the page's audio starts suspended here
+// as a phone's browser would keep it until a tap.
+async function soundWaitsForTheFirstTap(url, problems) {
+  const failures = [];
+  const { browser, close } = await startBrowser({ autoplay: false });
+  try {
+    const page = await openGame(browser, url, kTablet, [], problems, () => {
+      const Playing = window.AudioContext;
+      window.AudioContext = class extends Playing {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+    });
+    await sleep(1000);
+    const work = () => page.evaluate(() => Module.ccall('lo_frame_work', 'number', [], []));
+    await work();
+    await sleep(500);
+    const state = () => page.evaluate(() => Module.SDL2?.audioContext?.state);
+    if ((await state()) !== 'suspended') {
+      failures.push(`the page's sound is ${await state()} before any gesture`);
+    }
+    if (await page.$eval('#start', (e) => e.hidden)) {
+      failures.push('the start button is hidden while the page is muted');
+      return failures;
+    }
+    if ((await work()) >= 0) {
+      failures.push('the world ran frames while the page was muted');
+    }
+    const button = await (await page.$('#start button')).boundingBox();
+    await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
+    await sleep(500);
+    await work();
+    await sleep(500);
+    if ((await state()) !== 'running') {
+      failures.push(`after the tap the sound is ${await state()}`);
+    }
+    if (!(await page.$eval('#start', (e) => e.hidden)) || (await work()) < 0) {
+      failures.push('after the tap the start button stays or the frames still wait');
+    }
+  } finally {
+    await close();
+  }
+  return failures;
 }
 
 async function main() {
@@ -153,6 +203,12 @@ async function main() {
     failures.push(error.stack ?? String(error));
   } finally {
     await close();
+  }
+  try {
+    failures.push(...(await soundWaitsForTheFirstTap(site.url, problems)));
+  } catch (error) {
+    failures.push(error.stack ?? String(error));
+  } finally {
     await site.close();
   }
   failures.push(...problems.filter((p) => !/ScriptProcessorNode|favicon|404/.test(p)));

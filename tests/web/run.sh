@@ -10,16 +10,9 @@ root=$(cd "$here/../.." && pwd)
 web_dir=${LITTLE_ORBIT_WEB_DIR:-$root/build-web}
 desktop_dir=${LITTLE_ORBIT_BUILD_DIR:-$root/build}
 
-missing=()
-command -v chromium >/dev/null || missing+=(chromium)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# npm comes with a node that is not Debian's; Debian's own is a package of its own.
+command -v npm >/dev/null || bash "$root/scripts/install-packages.sh" npm
+bash "$root/scripts/install-packages.sh" chromium
 (cd "$here" && npm ci --no-audit --no-fund --silent)
 node "$here/play_in_browser.mjs" --site "$web_dir/site" --tables "$root/content/tables" \
     --cooked "$desktop_dir/cooked" --save-tool "$desktop_dir/tools/save/little-orbit-save" \

@@ -59,6 +59,8 @@ struct BrowserRun {
     sdl::WindowPtr window;
     EventTranslator translator;
     double last = 0;
+    double frameWork = 0; // milliseconds in the world's frames since the page last asked
+    int framesWorked = 0;
     bool drawnOnce = false;
     bool contentArrived = false;
 };
@@ -148,7 +150,10 @@ void Frame(void* arg) {
         End(run);
         return;
     }
+    const double started = emscripten_get_now();
     run.world.Frame(run.drawnOnce ? dt : kHeadlessFrame);
+    run.frameWork += emscripten_get_now() - started;
+    ++run.framesWorked;
     if (!run.drawnOnce) {
         run.drawnOnce = true;
         PageFirstFrame();
@@ -189,6 +194,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lo_locate(const char* name) {
                  std::to_string(output.y * window.y / view.output.y);
     }
     return answer.c_str();
+}
+
+// For the page's benchmarks: the mean milliseconds of the world's frames (logic and drawing)
+// since the last call, -1 when none ran.
+extern "C" EMSCRIPTEN_KEEPALIVE double lo_frame_work() {
+    if (!g_run || g_run->framesWorked == 0) {
+        return -1;
+    }
+    const double mean = g_run->frameWork / g_run->framesWorked;
+    g_run->frameWork = 0;
+    g_run->framesWorked = 0;
+    return mean;
 }
 
 // The device around the game (app/web/device.js). The browser's back, which never leaves the page,

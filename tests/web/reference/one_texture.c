@@ -8,7 +8,7 @@
 static SDL_Renderer* g_renderer;
 static SDL_Texture* g_texture;
 
-EM_JS(void, PageFirstFrame, (), { window.loFirstFrameAt = performance.now(); });
+EM_JS(void, PageFirstFrame, (), { window.loFirstFrameAt = performance.now(); })
 
 static void Frame(void) {
     static int drawn = 0;
@@ -29,7 +29,8 @@ int main(void) {
     }
     window = SDL_CreateWindow("one texture", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280,
                               720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    g_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    g_renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     picture = IMG_Load("/picture.png");
     if (!window || !g_renderer || !picture) {
         return 1;
