@@ -171,9 +171,8 @@ async function testBackKey(browser, url, road, failures, problems) {
 }
 
 // Loaded once, the site is kept whole; with the server gone, a reload plays a whole visit.
-async function testOffline(browser, args, road, failures, problems) {
+async function testOffline(context, args, road, failures, problems) {
   const site = await serveSite(resolve(args.site));
-  const context = await browser.createBrowserContext();
   let trace = [];
   let page = await openGame(context, site.url, kPhone, trace, problems);
   await page.waitForFunction('navigator.serviceWorker.controller', { timeout: 60000 });
@@ -195,7 +194,8 @@ async function testOffline(browser, args, road, failures, problems) {
   trace = [];
   await page.close();
   page = await openGame(context, site.url, kPhone, trace, problems);
-  await new TouchPlayer(page, trace).run(road);
+  // The second start: the first start's panel does not show.
+  await new TouchPlayer(page, trace).run(road.filter((l) => l !== 'tap BtnCloseFirstInfo'));
   const off = roadHolds(args, trace, join(args.work, 'offline-trace.txt'));
   if (off) {
     failures.push(`offline, the visit left the road:\n${off}`);
@@ -203,7 +203,6 @@ async function testOffline(browser, args, road, failures, problems) {
     console.log(`device_in_browser: offline, ${kept} files kept, a whole visit played`);
   }
   await page.close();
-  await context.close();
 }
 
 // Hidden in the middle of the puzzle and shown again, the game goes on where it stood: no game
@@ -234,15 +233,21 @@ async function testHidden(browser, url, road, failures, problems) {
 }
 
 // Held upright, a phone or tablet shows the picture instead of the game, and the game waits.
-async function testUpright(browser, url, shots, failures, problems) {
+async function testUpright(context, url, shots, failures, problems) {
+  const agent = await context.browser().userAgent();
   for (const [name, viewport] of [['phone', kPhone], ['tablet', kTablet]]) {
     const trace = [];
-    let page = await openGame(browser, url, viewport, trace, problems);
-    await sleep(1500);
+    const page = await openGame(context, url, viewport, trace, problems);
+    const player = new TouchPlayer(page, trace);
+    await sleep(1000);
+    if (await player.locate('BtnCloseFirstInfo')) {
+      await player.run(['tap BtnCloseFirstInfo']); // the first start's panel, in the first page
+    }
+    await sleep(1000);
     if (shots) {
       await page.screenshot({ path: join(shots, `web-${name}-sideways.png`) });
     }
-    await page.emulate({ viewport: upright(viewport), userAgent: await browser.userAgent() });
+    await page.emulate({ viewport: upright(viewport), userAgent: agent });
     const from = trace.length;
     await sleep(1000);
     const shown = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
@@ -272,12 +277,21 @@ async function main() {
   const { browser, close } = await startBrowser();
   const failures = [];
   const problems = [];
+  // Each test in a profile of its own: a first start, with nothing kept from the others.
+  const fresh = async (test, ...rest) => {
+    const context = await browser.createBrowserContext();
+    try {
+      await test(context, ...rest);
+    } finally {
+      await context.close();
+    }
+  };
   try {
-    await testTwoFingers(browser, site.url, road, failures, problems);
-    await testBackKey(browser, site.url, road, failures, problems);
-    await testHidden(browser, site.url, road, failures, problems);
-    await testUpright(browser, site.url, args.shots, failures, problems);
-    await testOffline(browser, args, road, failures, problems);
+    await fresh(testTwoFingers, site.url, road, failures, problems);
+    await fresh(testBackKey, site.url, road, failures, problems);
+    await fresh(testHidden, site.url, road, failures, problems);
+    await fresh(testUpright, site.url, args.shots, failures, problems);
+    await fresh(testOffline, args, road, failures, problems);
   } catch (error) {
     failures.push(error.stack ?? String(error));
   } finally {

@@ -1,11 +1,12 @@
 // Opening the game in a page of the browser, with its trace lines collected.
 
-/** A page of the site at a viewport; resolves once the menu's first frame is up. The page's
- * trace lines go to trace, its errors to problems; beforePage, when given, runs in the page
- * before its own scripts. */
+/** A page of the site at a viewport, in a browser or one of its contexts; resolves once the
+ * menu's first frame is up. The page's trace lines go to trace, its errors to problems;
+ * beforePage, when given, runs in the page before its own scripts. */
 export async function openGame(browser, url, viewport, trace, problems, beforePage = null) {
   const page = await browser.newPage();
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  const agent = await (browser.userAgent ? browser : browser.browser()).userAgent();
+  await page.emulate({ viewport, userAgent: agent });
   if (beforePage) {
     await page.evaluateOnNewDocument(beforePage);
   }
