@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     game.firstScene = "MainMenu";
     game.name = "little-orbit";
     game.title = "Little Orbit";
+    game.windowClass = LO_APP_ID;
+    game.windowIcon = "Icons/little-orbit";
     game.canvas = kCanvas;
     game.contentEnvironment = "LITTLE_ORBIT_CONTENT";
     game.contentBesideProgram = {LO_CONTENT_FROM_PROGRAM, LO_INSTALLED_CONTENT_FROM_PROGRAM};

@@ -12,7 +12,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,6 +145,26 @@ public:
     static void StopListening(std::string_view eventName, const EventListener& listener);
     /// Delivers payload to every listener of eventName before returning.
     static void TriggerEvent(std::string_view eventName, const EventPayload& payload = {});
+
+    /// One row of a component's table of the events it listens to: the event and its listener.
+    template <class C> struct Subscription {
+        std::string_view eventName;
+        void (C::*listener)(const EventPayload&);
+    };
+    /// Subscribes receiver's listeners to their events, in the table's order.
+    template <class C, std::size_t N>
+    static void StartListening(C& receiver, const std::array<Subscription<C>, N>& table) {
+        for (const auto& [name, listener] : table) {
+            StartListening(name, {receiver, listener});
+        }
+    }
+    /// Unsubscribes them again.
+    template <class C, std::size_t N>
+    static void StopListening(C& receiver, const std::array<Subscription<C>, N>& table) {
+        for (const auto& [name, listener] : table) {
+            StopListening(name, {receiver, listener});
+        }
+    }
 
 private:
     /// The bus last found, kept in the world's services; reads as none once its scene object

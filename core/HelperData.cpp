@@ -25,6 +25,12 @@ struct UnsavedSettings {
     std::optional<gameDataSerialize> record;
 };
 
+// The fault the world's stores last reported about the file: every reader loads right before it
+// reads, so the same fault would otherwise be a line several times a second.
+struct ReportedLoadFault {
+    std::string line;
+};
+
 // How many characters of a stored text a log line shows.
 constexpr std::size_t kShownTextLength = 32;
 
@@ -51,6 +57,11 @@ std::string Shown(const std::optional<std::string>& text) {
     return shown;
 }
 
+// Whether this run has said that it cannot save for want of a data folder: once is enough.
+struct NoDataFolderSaid {
+    bool said = false;
+};
+
 // The lines a run has said about values out of range, by field, so a value is reported once
 // and not at every load.
 struct ReportedValues {
@@ -58,29 +69,30 @@ struct ReportedValues {
     std::string strLanguage;
 };
 
-void ReportOnce(std::string& said, std::string line) {
-    if (said != line) {
+// Says line unless it was the last said about its field; with nowhere to note it, says nothing.
+void ReportOnce(std::string* said, std::string line) {
+    if (said && *said != line) {
         engine::LogInfo(line);
-        said = std::move(line);
+        *said = std::move(line);
     }
 }
 
 // The file may hold anything, but the game only ever stores a body number and a language key:
 // a value outside them is read as that field's first-run value, with one line naming the
 // field. The file keeps what it holds until the next save.
-gameDataSerialize InRange(gameDataSerialize record, ReportedValues& reported) {
+gameDataSerialize InRange(gameDataSerialize record, ReportedValues* reported) {
     const gameDataSerialize firstRun = gameDataSerialize::FirstRunDefaults();
     if (record.intLevels < 0 || record.intLevels > Constants::kBodyCount) {
-        ReportOnce(reported.intLevels,
+        ReportOnce(reported ? &reported->intLevels : nullptr,
                    "The saved intLevels " + std::to_string(record.intLevels) +
                        " is no body (0 to " + std::to_string(Constants::kBodyCount) +
                        "); reading it as " + std::to_string(firstRun.intLevels));
         record.intLevels = firstRun.intLevels;
     }
     if (!record.strLanguage || Constants::FindLanguage(*record.strLanguage) == nullptr) {
-        ReportOnce(reported.strLanguage, "The saved strLanguage " + Shown(record.strLanguage) +
-                                             " is no language; reading it as " +
-                                             firstRun.strLanguage.value_or(""));
+        ReportOnce(reported ? &reported->strLanguage : nullptr,
+                   "The saved strLanguage " + Shown(record.strLanguage) +
+                       " is no language; reading it as " + firstRun.strLanguage.value_or(""));
         record.strLanguage = firstRun.strLanguage;
     }
     return record;
@@ -134,7 +146,12 @@ std::optional<gameDataSerialize> HelperData::SavedRecord(const std::filesystem::
     if (dataFolder.empty()) {
         return std::nullopt;
     }
-    return SaveFile::Load(SavePathIn(dataFolder)).record;
+    // The store's own load, in the same run, says what was out of range.
+    const LoadResult loaded = SaveFile::Load(SavePathIn(dataFolder));
+    if (!loaded.record) {
+        return std::nullopt;
+    }
+    return InRange(*loaded.record, nullptr);
 }
 
 void HelperData::Load() {
@@ -142,20 +159,28 @@ void HelperData::Load() {
         return; // the file is older than the fields; the failed write was logged
     }
     if (GetWorld().DataFolder().empty()) {
-        engine::LogError("Cannot load the settings: the app has no private data folder");
-        return;
+        return; // said once at start: this run plays without saving
     }
     const LoadResult loaded = SaveFile::Load(SavePath());
+    std::string& reported = GetWorld().GetServices().Keep<ReportedLoadFault>().line;
+    if (loaded.status != LoadStatus::Unreadable) {
+        reported.clear();
+    }
     switch (loaded.status) {
     case LoadStatus::Loaded:
-        FromRecord(InRange(*loaded.record, GetWorld().GetServices().Keep<ReportedValues>()));
+        FromRecord(InRange(*loaded.record, &GetWorld().GetServices().Keep<ReportedValues>()));
         break;
     case LoadStatus::Missing:
         break;
-    case LoadStatus::Unreadable:
-        engine::LogError("Cannot read the settings, keeping the file and the current settings: " +
-                         loaded.error);
+    case LoadStatus::Unreadable: {
+        std::string line =
+            "Cannot read the settings, keeping the file and the current settings: " + loaded.error;
+        if (line != reported) {
+            engine::LogError(line);
+            reported = std::move(line);
+        }
         break;
+    }
     case LoadStatus::Damaged:
         MoveDamagedFileAside(loaded.error);
         break;
@@ -183,7 +208,11 @@ void HelperData::RemoveLeftoverTemporaries(const std::filesystem::path& dataFold
 void HelperData::Save() {
     m_unsaved = true;
     if (GetWorld().DataFolder().empty()) {
-        engine::LogError("Cannot save the settings: the app has no private data folder");
+        if (bool& said = GetWorld().GetServices().Keep<NoDataFolderSaid>().said; !said) {
+            engine::LogError("Cannot save the settings: the app has no private data folder; "
+                             "this run plays without saving");
+            said = true;
+        }
         return;
     }
     if (const auto error = SaveFile::Save(SavePath(), ToRecord())) {

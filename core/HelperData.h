@@ -45,18 +45,28 @@ public:
     static HelperData* Fresh(const engine::Component& asker);
     /// The same for code with no component at hand; asker names the caller.
     static HelperData* Fresh(std::string_view asker);
+    /// The chosen body (intLevels) fresh from the save file; 0, the overview, without a store.
+    static int ChosenBody(const engine::Component& asker) {
+        const HelperData* store = Fresh(asker);
+        return store != nullptr ? store->intLevels : 0;
+    }
     /// The record in the save file of a data folder, for scene builders that run before any
-    /// store registers; none when there is no data folder or no readable record.
+    /// store registers; none when there is no data folder or no readable record. A body number
+    /// or language the game never stores comes back as its first-run value, as Load reads it.
     static std::optional<gameDataSerialize> SavedRecord(const std::filesystem::path& dataFolder);
 
-    /// Replaces every field with the save file's values. A missing file changes nothing. A
+    /// Replaces every field with the save file's values; a body number or language the game
+    /// never stores is read as its first-run value, with one info line naming the field (once a
+    /// run). A missing file, or no data folder at all, changes nothing. A
     /// file that cannot be read changes nothing either, stays where it is (Save leaves it
-    /// alone) and logs one error line; a damaged one is moved aside to "datafiles.dat.bad"
-    /// (replacing an older one), changes nothing and logs one error line.
+    /// alone) and logs one error line, once while the same fault lasts; a damaged one is moved
+    /// aside to "datafiles.dat.bad" (replacing an older one), changes nothing and logs one error
+    /// line.
     void Load();
     /// Writes every field to the save file; a failed write logs one error line and leaves the
     /// old file as it was. After a failed write the fields are newer than the file: Load keeps
-    /// them, and the next scene's store starts from them, until a write succeeds.
+    /// them, and the next scene's store starts from them, until a write succeeds. Without a
+    /// data folder nothing is written, and one error line says so the first time in a run.
     void Save();
     /// True while the fields hold changes the last write could not put in the file.
     bool HasUnsavedChanges() const { return m_unsaved; }

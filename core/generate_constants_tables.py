@@ -10,22 +10,42 @@ BODIES = 12
 LANGUAGE_COLUMNS = ["language", "button", "suffix", "label", "back_hint"]
 
 
-def rows(path):
-    """Data rows of a TSV file: comment lines (#) and the column header are skipped."""
-    with open(path, encoding="utf-8") as f:
-        lines = [line.rstrip("\n") for line in f if not line.startswith("#")]
-    return [line.split("\t") for line in lines[1:] if line]
-
-
 def fail(message):
     sys.exit(f"GenerateConstantsTables: {message}")
 
 
+def table_lines(path):
+    """The lines of a TSV file but its comment lines (#), the column header first. A table that
+    cannot be read, is not UTF-8 or has no header stops the build with one line naming it."""
+    try:
+        with open(path, "rb") as f:
+            text = f.read().decode("utf-8")
+    except OSError as error:
+        fail(f"{path}: cannot read the table: {error.strerror}")
+    except UnicodeDecodeError as error:
+        fail(f"{path}: the table is not UTF-8 (byte {error.start} is not)")
+    lines = [line for line in text.split("\n") if not line.startswith("#")]
+    if not any(lines):
+        fail(f"{path}: the table is empty")
+    return lines
+
+
+def rows(path):
+    """Data rows of a TSV file: comment lines (#) and the column header are skipped."""
+    return [line.split("\t") for line in table_lines(path)[1:] if line]
+
+
+def index_of(path, row):
+    """The body index a row starts with, checked."""
+    if not row[0].isdigit() or not 0 <= int(row[0]) < BODIES:
+        fail(f"{path}: row {row[:2]!r} does not start with a body index from 0 to {BODIES - 1}")
+    return int(row[0])
+
+
 def read_languages(path):
     """The rows of languages.tsv in their order, each checked."""
-    with open(path, encoding="utf-8") as f:
-        lines = [line.rstrip("\n") for line in f if not line.startswith("#")]
-    if not lines or lines[0].split("\t") != LANGUAGE_COLUMNS:
+    lines = table_lines(path)
+    if lines[0].split("\t") != LANGUAGE_COLUMNS:
         fail(f"{path}: the header must be {' '.join(LANGUAGE_COLUMNS)}")
     languages = []
     for row in rows(path):
@@ -47,15 +67,14 @@ def table_name(key):
 
 def read_names(path, keys):
     """Names by language, found by the column headers, so the column order does not matter."""
-    with open(path, encoding="utf-8") as f:
-        header = next(line.rstrip("\n").split("\t") for line in f if not line.startswith("#"))
+    header = table_lines(path)[0].split("\t")
     if header[0] != "index" or sorted(header[1:]) != sorted(keys):
         fail(f"{path}: the columns must be index and the languages {' '.join(keys)}")
     names = {lang: [None] * BODIES for lang in keys}
     for row in rows(path):
         if len(row) != len(header):
             fail(f"{path}: row {row[0]!r} has {len(row)} columns")
-        index = int(row[0])
+        index = index_of(path, row)
         for lang, text in zip(header[1:], row[1:]):
             names[lang][index] = text
     return names
@@ -66,8 +85,8 @@ def read_descriptions(path, keys):
     for row in rows(path):
         if len(row) != 3:
             fail(f"{path}: row {row[:2]!r} has {len(row)} columns")
-        index, lang, text = int(row[0]), row[1], row[2]
-        if lang not in texts or not 0 <= index < BODIES:
+        index, lang, text = index_of(path, row), row[1], row[2]
+        if lang not in texts:
             fail(f"{path}: unknown language or index in row {row[:2]!r}")
         if texts[lang][index] is not None:
             fail(f"{path}: {lang} {index} given twice")

@@ -284,6 +284,8 @@ std::vector<engine::RequiredResource> MenuPictures() {
     for (std::string_view path : {kBackground, kBodySheet, kCloseButton}) {
         pictures.push_back({std::string(path), {".png"}});
     }
+    // Without its cuts the body atlas would be one button showing every body.
+    pictures.push_back({std::string(kBodySheet), {".sheet"}});
     return pictures;
 }
 

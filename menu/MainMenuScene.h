@@ -23,7 +23,7 @@ void RegisterMainMenuScene(engine::World& world, MenuLinks links);
 void BuildMainMenu(engine::World& world, const MenuLinks& links);
 
 /// The pictures without which the menu shows nothing a child could use: its background, the
-/// body buttons and the close button of its panels.
+/// body buttons (the atlas and its .sheet of cuts) and the close button of its panels.
 std::vector<engine::RequiredResource> MenuPictures();
 
 } // namespace menu

@@ -4,10 +4,12 @@
 # gate, the settings panel, the language panel, the title scene, the
 # game scene, the puzzle and props stages on the way through Mercury, the explorer, idle and
 # showing a body, and the anagram and the win of a visit to Mercury (played by
-# tests/scripts/visit_mercury.txt). Then the faces at 16:9: the menu as its faces come alive, a
+# tests/scripts/visit_mercury.txt); in Japanese, the menu and the explorer showing Mercury (its
+# description and spelled name). Then the faces at 16:9: the menu as its faces come alive, a
 # face's reaction and the win.
 #   docs/screenshots/capture.sh [build folder [shot...]]  (needs Xvfb, xdotool, ImageMagick's import)
-# Shots: menu info gate settings language main game puzzle props explorer explorer-body anagram win faces;
+# Shots: menu info gate settings language main game puzzle props explorer explorer-body anagram win
+# menu-japanese explorer-japanese faces;
 # none named takes them all.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -34,6 +36,8 @@ declare -A steps=(
     [game]="tap Earth"
     [explorer]="tap SolarSystem"
     [explorer-body]=$'tap SolarSystem\nwait 1\ntap Saturn'
+    [menu-japanese]="frames 2"
+    [explorer-japanese]=$'tap SolarSystem\nwait 1\ntap Mercury'
     [puzzle]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.5\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.5\npress GOPuzzlePanel/Piece2\npointer 1300 560'
     [props]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.4\ndrag GOPuzzlePanel/Piece2 GOPuzzlePanel/Slot2 0.4\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.4\ndrag GOPuzzlePanel/Piece4 GOPuzzlePanel/Slot4 0.4\nwaitfor Prop1 3\ndrag Prop1 770 400 0.3\nwaitfor Prop2 3\ndrag Prop2 1160 640 0.3\nwaitfor Prop3 3\npress Prop3'
     [anagram]="$(visit_until 'drag Letter5')"
@@ -46,8 +50,10 @@ declare -A ready=(
 )
 # Shots of a first start: no earlier run, so the first-information panel shows.
 declare -A fresh=([info]=yes)
+# Shots in another language than English, chosen on the language panel by an earlier run.
+declare -A language=([menu-japanese]=Japanese [explorer-japanese]=Japanese)
 # Seconds from the start of a run to its picture; the stages need time to be played.
-declare -A settle=([puzzle]=5 [props]=10)
+declare -A settle=([puzzle]=5 [props]=10 [explorer-body]=8 [explorer-japanese]=8)
 shots=()
 faces_too=yes
 if [ $# -gt 0 ]; then
@@ -89,6 +95,11 @@ for shape in "${!shapes[@]}"; do
         if [[ -z "${fresh[$shot]:-}" ]]; then
             printf 'frames 2\nquit\n' >"$work/first.txt"
             "$game" --headless --data-dir "$data" --script "$work/first.txt" >/dev/null
+        fi
+        if [[ -n "${language[$shot]:-}" ]]; then
+            printf 'frames 2\ntap BtnLanguageSetting\nwait 0.5\ntap Btn%s\nframes 2\nquit\n' \
+                "${language[$shot]}" >"$work/language.txt"
+            "$game" --headless --data-dir "$data" --script "$work/language.txt" >/dev/null
         fi
         printf 'frames 2\n%s\nwait %s\n' "${steps[$shot]}" "$(( ${settle[$shot]:-4} + 2 ))" >"$work/$shot.txt"
         DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$game" --trace --data-dir "$data" \

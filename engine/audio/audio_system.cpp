@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -151,18 +152,25 @@ void AudioSystem::DecodeInBackground() {
         return;
     }
     m_workerDone = std::make_shared<std::atomic<bool>>(false);
-    m_worker = std::jthread(
-        [clips = std::move(waiting), done = m_workerDone](const std::stop_token& stop) {
-            for (const auto& clip : clips) {
-                if (stop.stop_requested()) {
-                    break;
+    try {
+        m_worker = std::jthread(
+            [clips = std::move(waiting), done = m_workerDone](const std::stop_token& stop) {
+                for (const auto& clip : clips) {
+                    if (stop.stop_requested()) {
+                        break;
+                    }
+                    clip->Chunk();
                 }
-                clip->Chunk();
-            }
-            // The conversions freed several times the samples they made, in this thread's heap.
-            ReturnFreedMemory();
-            *done = true;
-        });
+                // The conversions freed several times the samples they made, in this thread's heap.
+                ReturnFreedMemory();
+                *done = true;
+            });
+    } catch (const std::system_error& error) {
+        // No thread to spare (an address-space limit): each clip decodes when it first plays.
+        m_workerDone.reset();
+        LogInfo(std::string("Cannot start a thread to decode the sound effects (") + error.what() +
+                "); decoding each when it first plays");
+    }
 }
 
 void AudioSystem::FinishBackgroundDecoding() {

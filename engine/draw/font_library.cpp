@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kLatinFont = "Fonts/Andika-Regular";
 constexpr std::string_view kJapaneseFont = "Fonts/NotoSansJP-Subset";
+constexpr int kCheckSize = 32;
 
 constexpr std::array<const char*, 2> kSystemLatin{
     "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
@@ -65,6 +66,26 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// A font file that opens but cannot draw (cut short, its glyphs gone) would give a game with no
+// text, so the check draws one letter the game shows in that font.
+ResourceCheck DrawsLetter(std::string_view letter) {
+    return [letter](const std::filesystem::path& file) -> std::optional<std::string> {
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            return std::string("cannot be tried: ") + TTF_GetError();
+        }
+        const sdl::FontPtr font(TTF_OpenFont(file.string().c_str(), kCheckSize));
+        if (!font) {
+            return std::string("is not a font: ") + TTF_GetError();
+        }
+        const sdl::SurfacePtr drawn(TTF_RenderUTF8_Blended(font.get(), std::string(letter).c_str(),
+                                                           SDL_Color{0, 0, 0, 255}));
+        if (!drawn) {
+            return "opens but cannot draw \"" + std::string(letter) + "\": " + TTF_GetError();
+        }
+        return std::nullopt;
+    };
+}
+
 } // namespace
 
 FontRole RoleOf(char32_t codePoint) {
@@ -108,8 +129,8 @@ std::string EncodeUtf8(std::u32string_view text) {
 }
 
 std::vector<RequiredResource> FontResources() {
-    return {{std::string(kLatinFont), {".ttf", ".otf"}},
-            {std::string(kJapaneseFont), {".otf", ".ttf"}}};
+    return {{std::string(kLatinFont), {".ttf", ".otf"}, DrawsLetter("Aa")},
+            {std::string(kJapaneseFont), {".otf", ".ttf"}, DrawsLetter("\u661f")}};
 }
 
 FontFiles FindFontFiles(const ResourceStore& store) {

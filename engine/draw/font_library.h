@@ -37,7 +37,8 @@ struct FontFiles {
     std::optional<std::filesystem::path> japanese;
 };
 
-/// The cooked fonts, for a game that will not start on the system's stand-ins.
+/// The cooked fonts, for a game that will not start on the system's stand-ins; a file that does
+/// not open as a font or cannot draw a letter counts as missing.
 std::vector<RequiredResource> FontResources();
 
 /// Finds the font files under the content folder, falling back to system fonts.

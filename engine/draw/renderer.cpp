@@ -1,11 +1,15 @@
 #include "engine/draw/renderer.h"
 
+#include "engine/draw/background_layer.h"
 #include "engine/draw/dirty_area.h"
 #include "engine/draw/draw_command.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/fade_group.h"
+#include "engine/draw/frame_diff.h"
+#include "engine/draw/prescale_cache.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
+#include "engine/draw/texture_uploads.h"
 #include "engine/scene/free_memory.h"
 #include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
@@ -14,66 +18,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace engine {
 namespace {
 
-// Uploaded copies of engine textures; dropped when the texture goes or the renderer does.
-struct Upload {
-    std::weak_ptr<const Texture> owner;
-    sdl::TexturePtr texture;
-    std::uint64_t version = 0;
-};
-
 // A first quad covering at least this fraction of the output is kept drawn in a layer.
-constexpr long long kLayerShare = 2;
-// A frame that changed over more than 1 / kPartialShare of the output is redrawn whole.
-constexpr long long kPartialShare = 2;
-// Opaque quads smaller than 1 / kCoverShare of the output are not looked at as hiding changes.
-constexpr long long kCoverShare = 100;
+constexpr double kLayerFraction = 0.5;
+// A frame that changed over more than this fraction of the output is redrawn whole.
+constexpr double kPartialFraction = 0.5;
 
-// The output's first quad (the background) drawn once over black at output resolution, so
-// partial redraws copy it 1:1, which clips exactly, instead of scaling it again.
-struct Layer {
-    sdl::TexturePtr texture;
-    DrawCommand command;
-    Vec2 output;
-};
-
-// A scaled plain copy as drawn at its size on the output: the source picture and version, its
-// pixels there and the whole output pixels it is stretched to.
-struct PrescaleKey {
-    const Texture* texture = nullptr;
-    std::uint64_t version = 0;
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const PrescaleKey&, const PrescaleKey&) = default;
-};
-
-struct PrescaleHash {
-    std::size_t operator()(const PrescaleKey& k) const {
-        std::size_t h = std::hash<const Texture*>()(k.texture);
-        for (const long long v :
-             {static_cast<long long>(k.version), static_cast<long long>(k.x),
-              static_cast<long long>(k.y), static_cast<long long>(k.w), static_cast<long long>(k.h),
-              static_cast<long long>(k.width), static_cast<long long>(k.height)}) {
-            h = h * 1000003U ^ std::hash<long long>()(v);
-        }
-        return h;
-    }
-};
-
-struct Prescaled {
-    std::weak_ptr<const Texture> owner;
-    sdl::TexturePtr texture;
-    long long frame = 0;
-};
+// Whether part covers at least (or, strictly, more than) fraction of whole.
+bool AtLeast(long long part, double fraction, long long whole) {
+    return static_cast<double>(part) >= fraction * static_cast<double>(whole);
+}
+bool MoreThan(long long part, double fraction, long long whole) {
+    return static_cast<double>(part) > fraction * static_cast<double>(whole);
+}
 
 SDL_Rect ToSdl(const PixelBox& box) {
     return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
@@ -87,8 +47,7 @@ struct Renderer::Impl : DrawContext {
     sdl::RendererPtr renderer;
     CanvasView view;
     Vec2 canvasSize = kDefaultCanvas;
-    std::unordered_map<const Texture*, Upload> uploads;
-    sdl::TexturePtr white; // tinted for untextured quads
+    TextureUploads uploads;
     bool presented = false;
     // The frame being recorded and the one on screen: a frame that records the same list as
     // the one shown is neither drawn nor presented.
@@ -100,16 +59,11 @@ struct Renderer::Impl : DrawContext {
     // Software renderers keep the output between frames, so they redraw only what changed.
     bool partialRedraws = false;
     Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
-    Layer layer;
-    // Scaled plain copies stretched once into a texture of their size on the output and then
-    // copied 1:1, which clips exactly; kept while the frame on screen draws them.
-    std::unordered_map<PrescaleKey, Prescaled, PrescaleHash> prescaled;
-    long long frameNumber = 0;
+    BackgroundLayer layer;
+    PrescaleCache prescaled;
     // Bytes of pictures' copies let go by uploads since memory was last handed back.
     std::size_t copiesLetGo = 0;
 
-    SDL_Texture* Uploaded(const std::shared_ptr<Texture>& texture);
-    SDL_Texture* White();
     void DrawQuad(const std::shared_ptr<Texture>& texture, Rect source, const Quad& quad,
                   Color color) override;
     void Replay(const DrawCommand& command, const Placement& placed, bool prescale);
@@ -117,8 +71,9 @@ struct Renderer::Impl : DrawContext {
         Replay(command, Place(command, view), prescale);
     }
     bool Prescales(const DrawCommand& command, const Placement& placed) const;
-    SDL_Texture* PrescaledCopy(const DrawCommand& command, const Placement& placed);
-    void DropUnusedPrescaled();
+    SDL_Texture* PrescaledCopy(const DrawCommand& command, const Placement& placed) {
+        return prescaled.CopyOf(renderer.get(), uploads, command, placed);
+    }
     Rect VisibleArea() const override { return view.VisibleArea(); }
     void DrawObject(const SceneObject& object, float alpha);
     void Record(World& world);
@@ -129,39 +84,12 @@ struct Renderer::Impl : DrawContext {
     PixelBox OutputBox() const;
     bool WantsLayer(const std::vector<DrawCommand>& frame) const;
     bool LayerReady();
-    void CopyLayer(const SDL_Rect* clip);
     void RedrawWhole();
     bool RedrawChanges();
-    void AddChanges(DirtyArea& area) const;
     void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
     void ReturnCopiesLetGo();
-    void DropStaleUploads();
     bool SaveTarget(const std::filesystem::path& file, World& world);
 };
-
-SDL_Texture* Renderer::Impl::Uploaded(const std::shared_ptr<Texture>& texture) {
-    Upload& upload = uploads[texture.get()];
-    if (upload.owner.expired() || upload.owner.lock() != texture) {
-        upload = {texture, nullptr, 0};
-    }
-    if (!upload.texture) {
-        upload.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, texture->StoredWidth(),
-                                               texture->StoredHeight()));
-        if (!upload.texture) {
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(upload.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(upload.texture.get(), SDL_ScaleModeLinear);
-    }
-    if (upload.version != texture->Version()) {
-        upload.version = texture->Version();
-        SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
-                          texture->StoredWidth() * static_cast<int>(sizeof(Pixel)));
-        copiesLetGo += texture->Uploaded();
-    }
-    return upload.texture.get();
-}
 
 // Quads go through SDL_RenderCopyEx rather than SDL_RenderGeometry: SDL 2.26's software
 // renderer wraps the texture of large textured triangles, and every quad here is a rotated,
@@ -180,7 +108,8 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed,
     }
     const auto& texture = command.texture;
     const bool textured = command.Textured();
-    SDL_Texture* uploaded = textured ? Uploaded(texture) : White();
+    SDL_Texture* uploaded =
+        textured ? uploads.Of(renderer.get(), texture) : uploads.White(renderer.get());
     if (!uploaded || !placed.visible) {
         return;
     }
@@ -206,63 +135,6 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed,
 bool Renderer::Impl::Prescales(const DrawCommand& command, const Placement& placed) const {
     return partialRedraws && command.Textured() && placed.visible && !placed.clipsExactly &&
            !placed.filled && !placed.mirrored && placed.angle == 0.0;
-}
-
-// The software renderer stretches a blended or tinted copy into a scratch surface of the
-// target's size and then copies that 1:1 with the tint and blending; an unblended one of the
-// output's format straight into the output. Stretching unblended into a texture of the target's
-// size once, and copying that as the quad, gives the same pixels either way.
-SDL_Texture* Renderer::Impl::PrescaledCopy(const DrawCommand& command, const Placement& placed) {
-    const PrescaleKey key{command.texture.get(),
-                          command.version,
-                          placed.pixels.x,
-                          placed.pixels.y,
-                          placed.pixels.w,
-                          placed.pixels.h,
-                          static_cast<int>(placed.target.w),
-                          static_cast<int>(placed.target.h)};
-    Prescaled& entry = prescaled[key];
-    if (entry.owner.expired() || entry.owner.lock() != command.texture) {
-        entry = {command.texture, nullptr, 0};
-    }
-    entry.frame = frameNumber;
-    if (entry.texture) {
-        return entry.texture.get();
-    }
-    SDL_Texture* source = Uploaded(command.texture);
-    entry.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_TARGET, key.width, key.height));
-    if (!source || !entry.texture ||
-        SDL_SetRenderTarget(renderer.get(), entry.texture.get()) != 0) {
-        prescaled.erase(key);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_RenderCopy(renderer.get(), source, &placed.pixels, nullptr);
-    SDL_SetRenderTarget(renderer.get(), nullptr);
-    return entry.texture.get();
-}
-
-void Renderer::Impl::DropUnusedPrescaled() {
-    std::erase_if(prescaled,
-                  [this](const auto& entry) { return entry.second.frame != frameNumber; });
-    ++frameNumber;
-}
-
-SDL_Texture* Renderer::Impl::White() {
-    if (!white) {
-        white.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                      SDL_TEXTUREACCESS_STATIC, 1, 1));
-        if (!white) {
-            return nullptr;
-        }
-        const Pixel opaque{255, 255, 255, 255};
-        SDL_UpdateTexture(white.get(), nullptr, &opaque, sizeof(Pixel));
-        SDL_SetTextureBlendMode(white.get(), SDL_BLENDMODE_BLEND);
-    }
-    return white.get();
 }
 
 void Renderer::Impl::DrawObject(const SceneObject& object, float alpha) {
@@ -325,7 +197,7 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
     if (forceRedraw || !sameView || !partialRedraws || !RedrawChanges()) {
         RedrawWhole();
     }
-    DropUnusedPrescaled();
+    prescaled.EndFrame();
     forceRedraw = false;
     shownView = view;
     std::swap(recording, shown);
@@ -337,6 +209,7 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
 // the threads that decoded them; handed back before presenting, where the GL driver's own
 // memory peaks.
 void Renderer::Impl::ReturnCopiesLetGo() {
+    copiesLetGo += uploads.TakeCopiesLetGo();
     if (copiesLetGo >= kFreedWorthReturning) {
         ReturnFreedMemory();
         copiesLetGo = 0;
@@ -362,34 +235,21 @@ bool Renderer::Impl::WantsLayer(const std::vector<DrawCommand>& frame) const {
     }
     const PixelBox output = OutputBox();
     const PixelBox covered = Place(frame.front(), view).bounds.Intersection(output);
-    return covered.Area() * kLayerShare >= output.Area();
+    return AtLeast(covered.Area(), kLayerFraction, output.Area());
 }
 
 // Draws the recording's first quad into the layer unless the layer already holds it.
 bool Renderer::Impl::LayerReady() {
     const DrawCommand& command = recording.front();
-    if (layer.texture && layer.command == command && layer.output == view.output) {
+    if (layer.Holds(command, view.output)) {
         return true;
     }
-    const PixelBox output = OutputBox();
-    layer.texture.reset(SDL_CreateTexture(renderer.get(), outputFormat, SDL_TEXTUREACCESS_TARGET,
-                                          output.x1, output.y1));
-    if (!layer.texture || SDL_SetRenderTarget(renderer.get(), layer.texture.get()) != 0) {
-        layer = {};
+    if (!layer.Begin(renderer.get(), outputFormat, OutputBox())) {
         return false;
     }
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
     Replay(command);
-    SDL_SetRenderTarget(renderer.get(), nullptr);
-    SDL_SetTextureBlendMode(layer.texture.get(), SDL_BLENDMODE_NONE);
-    layer.command = command;
-    layer.output = view.output;
+    layer.End(renderer.get(), command, view.output);
     return true;
-}
-
-void Renderer::Impl::CopyLayer(const SDL_Rect* clip) {
-    SDL_RenderCopy(renderer.get(), layer.texture.get(), clip, clip);
 }
 
 void Renderer::Impl::RedrawWhole() {
@@ -397,7 +257,7 @@ void Renderer::Impl::RedrawWhole() {
     SDL_RenderClear(renderer.get());
     std::size_t first = 0;
     if (WantsLayer(recording) && LayerReady()) {
-        CopyLayer(nullptr);
+        layer.CopyTo(renderer.get(), nullptr);
         first = 1;
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
@@ -418,8 +278,7 @@ bool Renderer::Impl::RedrawChanges() {
         return false;
     }
     const PixelBox output = OutputBox();
-    DirtyArea area(output);
-    AddChanges(area);
+    DirtyArea area = FrameChanges(shown, recording, view);
     const std::size_t first = layered ? 1 : 0;
     std::vector<Placement> placed;
     placed.reserve(recording.size());
@@ -435,7 +294,7 @@ bool Renderer::Impl::RedrawChanges() {
         }
     }
     area.Enclose(uncut);
-    if (area.Area() * kPartialShare > output.Area()) {
+    if (MoreThan(area.Area(), kPartialFraction, output.Area())) {
         return false;
     }
     for (const PixelBox& box : area.Boxes()) {
@@ -445,58 +304,6 @@ bool Renderer::Impl::RedrawChanges() {
     ++counts.partial;
     counts.pixels += area.Area();
     return true;
-}
-
-// The bounds of every quad that appeared, went or changed, where it was and where it is. Quads
-// the two frames share at their start and end are matched in order; between those, lists of
-// the same length are matched index by index, and otherwise every quad there counts. A change
-// wholly beneath an opaque quad that both frames draw later (a panel's board) is not seen.
-void Renderer::Impl::AddChanges(DirtyArea& area) const {
-    const std::size_t common = std::min(shown.size(), recording.size());
-    std::size_t head = 0;
-    while (head < common && shown[head] == recording[head]) {
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (tail < common - head &&
-           shown[shown.size() - 1 - tail] == recording[recording.size() - 1 - tail]) {
-        ++tail;
-    }
-    const long long output = OutputBox().Area();
-    std::vector<PixelBox> covers;
-    auto coverWith = [&](const DrawCommand& command) {
-        const PixelBox cover = Place(command, view).covers;
-        if (cover.Area() * kCoverShare >= output) {
-            covers.push_back(cover);
-        }
-    };
-    auto add = [&](const DrawCommand& command) {
-        const PixelBox bounds = Place(command, view).bounds;
-        if (std::none_of(covers.begin(), covers.end(),
-                         [&](const PixelBox& cover) { return cover.Contains(bounds); })) {
-            area.Add(bounds);
-        }
-    };
-    for (std::size_t k = 0; k < tail; ++k) {
-        coverWith(recording[recording.size() - 1 - k]);
-    }
-    if (shown.size() == recording.size()) {
-        for (std::size_t i = shown.size() - tail; i-- > head;) {
-            if (shown[i] == recording[i]) {
-                coverWith(recording[i]);
-            } else {
-                add(shown[i]);
-                add(recording[i]);
-            }
-        }
-        return;
-    }
-    for (std::size_t i = head; i < shown.size() - tail; ++i) {
-        add(shown[i]);
-    }
-    for (std::size_t i = head; i < recording.size() - tail; ++i) {
-        add(recording[i]);
-    }
 }
 
 // Clears the box and draws into it, clipped, the layer and every quad that reaches it.
@@ -510,17 +317,13 @@ void Renderer::Impl::RedrawBox(const PixelBox& box, const std::vector<Placement>
     SDL_RenderFillRect(renderer.get(), &clip);
     SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
     if (first > 0) {
-        CopyLayer(&clip);
+        layer.CopyTo(renderer.get(), &clip);
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
         if (placed[i].visible && placed[i].bounds.Overlaps(box)) {
             Replay(recording[i], placed[i], true);
         }
     }
-}
-
-void Renderer::Impl::DropStaleUploads() {
-    std::erase_if(uploads, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 
 bool Renderer::Impl::SaveTarget(const std::filesystem::path& file, World& world) {
@@ -548,10 +351,9 @@ Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 Renderer::~Renderer() {
     // Uploaded textures belong to the SDL renderer: free them first.
     if (m_impl) {
-        m_impl->prescaled.clear();
-        m_impl->layer = {};
-        m_impl->uploads.clear();
-        m_impl->white.reset();
+        m_impl->prescaled.Clear();
+        m_impl->layer.Clear();
+        m_impl->uploads.Clear();
     }
 }
 
@@ -607,7 +409,7 @@ void Renderer::Run(World& world, float) {
     }
     m_impl->canvasSize = world.ScreenSize();
     const bool drew = m_impl->RedrawIfChanged(world);
-    m_impl->DropStaleUploads();
+    m_impl->uploads.DropStale();
     if (drew) {
         SDL_RenderPresent(m_impl->renderer.get());
         m_impl->presented = true;
@@ -617,7 +419,7 @@ void Renderer::Run(World& world, float) {
 bool Renderer::DrawIfChanged(World& world) {
     m_impl->FitInMemory(world);
     const bool drew = m_impl->RedrawIfChanged(world);
-    m_impl->DropStaleUploads();
+    m_impl->uploads.DropStale();
     return drew;
 }
 
@@ -641,7 +443,7 @@ void Renderer::DrawWorld(World& world) {
         m_impl->shown = m_impl->recording;
         m_impl->shownView = m_impl->view;
     }
-    m_impl->DropStaleUploads();
+    m_impl->uploads.DropStale();
 }
 
 std::vector<Pixel> Renderer::ReadOutput() const {

@@ -10,23 +10,26 @@
 // runs stay fast. Screenshots are always the canvas (the world's screen size), whatever the
 // window's size.
 //
-// A window is drawn only when the frame changed: each frame the drawables' quads are recorded
-// (texture and its version, source, corners, colour) and compared with the list on screen. A
-// frame that records the same list is neither drawn nor presented, so a still scene costs
-// only its components' steps; whatever moves, fades, animates or changes a text changes the
-// list. Window events (expose, resize, focus) force the next frame to draw, whole.
-//
-// Only what changed is redrawn with the software renderer (and in memory), whose output
-// persists between frames: the bounds of the quads that appeared, went or changed (where they
-// were and where they are), less those wholly beneath an opaque quad both frames draw later,
-// make a few boxes, and only those are cleared and drawn again, clipped, with every quad that
-// reaches them, in order. A partial redraw gives exactly the pixels of a whole one. SDL cuts a
-// scaled copy with other rounding than it draws it whole, so scaled copies are stretched once
-// into a texture of their output size and copied 1:1, which cuts exactly (should that fail, a
-// box grows until the scaled copy lies inside it); a large first quad (the background) is kept
-// drawn at output size in a layer. Past half the output, or when the background changes, the
-// frame is redrawn whole. OpenGL redraws every changed frame whole: its back buffer is not kept
-// between presents. The window is presented whole either way.
+// What a frame draws, and when:
+// - A window is drawn only when the frame changed: each frame the drawables' quads are
+//   recorded (texture and its version, source, corners, colour) and compared with the list on
+//   screen. A frame that records the same list is neither drawn nor presented, so a still scene
+//   costs only its components' steps; whatever moves, fades, animates or changes a text
+//   changes the list.
+// - Window events (expose, resize, focus) force the next frame to draw, whole.
+// - With the software renderer (and in memory), whose output persists between frames, only
+//   what changed is redrawn: the boxes of the frame diff (frame_diff.h) are cleared and drawn
+//   again, clipped, with every quad that reaches them, in order.
+// - A partial redraw gives exactly the pixels of a whole one.
+// - SDL cuts a scaled copy with other rounding than it draws it whole, so scaled copies are
+//   stretched once into a texture of their output size and copied 1:1, which cuts exactly;
+//   should that fail, a box grows until the scaled copy lies inside it.
+// - A first quad covering at least half the output (the background) is kept drawn at output
+//   size in a layer.
+// - A frame that changed over more than half the output, or whose background changed, is
+//   redrawn whole.
+// - OpenGL redraws every changed frame whole: its back buffer is not kept between presents.
+//   The window is presented whole either way.
 
 #include "engine/draw/canvas_view.h"
 #include "engine/scene/color.h"

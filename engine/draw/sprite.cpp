@@ -97,7 +97,7 @@ std::optional<std::filesystem::path> DenseVariant(const ResourceStore& store, st
         return variant; // checked when it was first loaded
     }
     const auto baseSize = PictureFileSize(base);
-    const auto variantSize = PictureFileSize(*variant);
+    const auto variantSize = PictureFileSize(*variant, 2);
     if (!baseSize || !variantSize || variantSize->first != 2 * baseSize->first ||
         variantSize->second != 2 * baseSize->second) {
         if (ReportedMissing().insert(variant->string()).second) {
@@ -130,9 +130,14 @@ std::shared_ptr<Texture> LoadTexture(const ResourceStore& store, std::string_vie
     if (auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
-    auto texture = Texture::LoadFile(chosen, variant ? 2 : 1);
+    if (ReportedMissing().contains(key)) {
+        return nullptr; // refused when first asked for
+    }
+    std::string refusal;
+    auto texture = Texture::LoadFile(chosen, variant ? 2 : 1, &refusal);
     if (!texture) {
-        LogError("Cannot read the picture " + key);
+        ReportedMissing().insert(key);
+        LogError("Cannot read the picture " + key + ": " + refusal);
         return nullptr;
     }
     cache.emplace(key, texture);
@@ -150,6 +155,14 @@ std::vector<Sprite> LoadSpriteSheet(const ResourceStore& store, std::string_view
     }
     const auto text = store.Read(path, kSheetExtensions);
     if (!text) {
+        // Drawn whole, an atlas shows every sprite at once where one was meant: say so, once.
+        if (ReportedMissing()
+                .insert(store.Root().string() + "\n" + store.Key(path) + ".sheet")
+                .second) {
+            LogError("No sprite sheet " + std::string(path) + ".sheet in " + store.Root().string() +
+                     " (missing, empty or unreadable); " + std::string(path) +
+                     " is drawn as one sprite");
+        }
         return {Sprite::Whole(texture, LeafName(path))};
     }
     std::vector<Sprite> sprites;

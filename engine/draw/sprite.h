@@ -5,7 +5,8 @@
 // the same name and the extension .sheet beside it: '#' starts a comment line, then one line per
 // sprite in index order, "name x y width height", in the picture's pixels with the origin at the
 // top-left corner and y down (as image editors show them). A sheet without its .sheet file is
-// one sprite, the whole picture. Loaded textures are kept per file for the life of the process.
+// one sprite, the whole picture, with one log line naming the missing file. Loaded textures are
+// kept per file for the life of the process.
 //
 // Density variants. A picture "NAME" may have a double-size variant "NAME@2x" beside it. When
 // the store's draw scale is kDoubleDensityFrom or more, the variant is loaded instead, as a

@@ -1,23 +1,30 @@
 #include "engine/draw/texture.h"
 
+#include "engine/draw/decoder_pool.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/scene/log.h"
 #include "engine/scene/std_compat.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
+#include <variant>
 
 namespace engine {
 
 namespace {
 
 constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// The IEND chunk: no data, its type and its fixed CRC.
+constexpr std::array<unsigned char, 12> kPngEnd{0,   0,   0,    0,    'I',  'E',
+                                                'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 struct Size {
     int width = 0;
@@ -29,20 +36,34 @@ std::uint32_t BigEndian(const unsigned char* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-// A PNG starts with its signature and the IHDR chunk: width and height, big-endian.
-std::optional<Size> PngSize(const std::filesystem::path& file) {
+// A PNG starts with its signature and the IHDR chunk (width and height, big-endian) and ends
+// with the IEND chunk: a file without it was cut short, which the decoder would find only once
+// the pixels are wanted (in a headless run, never). Returns the size, or why the file is refused.
+std::variant<Size, std::string> PngSize(const std::filesystem::path& file, int density) {
     std::array<unsigned char, 24> head{};
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::string("cannot open it");
+    }
     if (!in.read(reinterpret_cast<char*>(head.data()), head.size()) ||
         !std::equal(kPngSignature.begin(), kPngSignature.end(), head.begin()) ||
         std::memcmp(head.data() + 12, "IHDR", 4) != 0) {
-        return std::nullopt;
+        return std::string("it is not a PNG picture");
     }
     const std::uint32_t w = BigEndian(head.data() + 16);
     const std::uint32_t h = BigEndian(head.data() + 20);
-    constexpr std::uint32_t kLargest = 1u << 14;
-    if (w == 0 || h == 0 || w > kLargest || h > kLargest) {
-        return std::nullopt;
+    const auto largest = static_cast<std::uint32_t>(kLargestPictureSide * std::max(density, 1));
+    if (w == 0 || h == 0) {
+        return std::string("its header gives no pixels");
+    }
+    if (w > largest || h > largest) {
+        return "it is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than the " +
+               std::to_string(largest) + " a side the game's pictures keep to";
+    }
+    std::array<unsigned char, kPngEnd.size()> tail{};
+    if (!in.seekg(-static_cast<std::streamoff>(tail.size()), std::ios::end) ||
+        !in.read(reinterpret_cast<char*>(tail.data()), tail.size()) || tail != kPngEnd) {
+        return std::string("it is cut short (no end chunk)");
     }
     return Size{static_cast<int>(w), static_cast<int>(h)};
 }
@@ -52,36 +73,41 @@ Texture::PixelStore StoreOf(std::vector<Pixel> pixels) {
     return {owner, owner->data(), owner->size()};
 }
 
-// Runs on a worker thread: file and SDL_image only, no video. The decoded picture itself
-// holds the pixels when its rows are packed RGBA, as SDL_image gives a PNG with alpha.
+// Runs on a worker thread: the file and libpng only, no SDL and no video. libpng's simplified
+// reader keeps its messages for the caller instead of printing them, so a damaged picture is
+// one log line that names its file.
 Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
     Texture::Decoded decoded;
-    sdl::SurfacePtr rgba(IMG_Load(file.string().c_str()));
-    if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
-        rgba = sdl::ToRgba(rgba.get());
-    }
-    if (!rgba || rgba->w != expected.width || rgba->h != expected.height) {
-        decoded.error = rgba ? "its size is not the one its header gives" : IMG_GetError();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, file.c_str()) == 0) {
+        decoded.error = image.message;
         return decoded;
     }
-    const std::size_t count = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h);
-    if (rgba->pitch == rgba->w * static_cast<int>(sizeof(Pixel))) {
-        auto* data = static_cast<Pixel*>(rgba->pixels);
-        std::shared_ptr<SDL_Surface> owner(rgba.release(), SDL_FreeSurface);
-        decoded.pixels = {owner, data, count};
-    } else {
-        std::vector<Pixel> pixels(count);
-        const auto* bytes = static_cast<const unsigned char*>(rgba->pixels);
-        for (int row = 0; row < rgba->h; ++row) {
-            std::memcpy(&pixels[static_cast<std::size_t>(row) * rgba->w],
-                        bytes + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
-                        static_cast<std::size_t>(rgba->w) * sizeof(Pixel));
-        }
-        decoded.pixels = StoreOf(std::move(pixels));
+    if (static_cast<int>(image.width) != expected.width ||
+        static_cast<int>(image.height) != expected.height) {
+        png_image_free(&image);
+        decoded.error = "its size is not the one its header gives";
+        return decoded;
     }
-    const auto span = decoded.pixels.Span();
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<Pixel> pixels;
+    try {
+        pixels.resize(static_cast<std::size_t>(expected.width) *
+                      static_cast<std::size_t>(expected.height));
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        decoded.error = "no memory for its pixels";
+        return decoded;
+    }
+    static_assert(sizeof(Pixel) == 4, "a pixel is four bytes, R G B A");
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        decoded.error = image.message;
+        return decoded;
+    }
     decoded.opaque =
-        std::all_of(span.begin(), span.end(), [](const Pixel& p) { return p.a == 255; });
+        std::all_of(pixels.begin(), pixels.end(), [](const Pixel& p) { return p.a == 255; });
+    decoded.pixels = StoreOf(std::move(pixels));
     return decoded;
 }
 
@@ -117,9 +143,19 @@ std::shared_ptr<Texture> Texture::Make(int width, int height) {
     return std::make_shared<Texture>(width, height, std::vector<Pixel>{});
 }
 
-std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, int density) {
-    const auto size = PngSize(file);
-    if (!size || density < 1 || size->width % density != 0 || size->height % density != 0) {
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, int density,
+                                           std::string* refusal) {
+    const auto header = PngSize(file, density);
+    const Size* size = std::get_if<Size>(&header);
+    const std::string why =
+        size == nullptr ? std::get<std::string>(header)
+        : density < 1 || size->width % density != 0 || size->height % density != 0
+            ? "its size does not divide by its density " + std::to_string(density)
+            : "";
+    if (!why.empty()) {
+        if (refusal != nullptr) {
+            *refusal = why;
+        }
         return nullptr;
     }
     PrepareDecoders();
@@ -128,8 +164,14 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, in
     texture->m_height = size->height / density;
     texture->m_density = density;
     texture->m_file = file;
-    texture->m_decoding =
-        std::async(kThreads ? std::launch::async : std::launch::deferred, DecodeFile, file, *size);
+    // With no decoder thread to be had (an address-space limit) the picture decodes where its
+    // pixels are first wanted, as a picture whose copy was let go does.
+    auto job = std::make_shared<std::packaged_task<Decoded()>>(
+        [file, size = *size] { return DecodeFile(file, size); });
+    std::future<Decoded> decoding = job->get_future();
+    if (DecoderPool::Shared().Queue([job] { (*job)(); })) {
+        texture->m_decoding = std::move(decoding);
+    }
     return texture;
 }
 
@@ -262,9 +304,10 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const Pix
     }
 }
 
-std::optional<std::pair<int, int>> PictureFileSize(const std::filesystem::path& file) {
-    const auto size = PngSize(file);
-    if (!size) {
+std::optional<std::pair<int, int>> PictureFileSize(const std::filesystem::path& file, int density) {
+    const auto header = PngSize(file, density);
+    const Size* size = std::get_if<Size>(&header);
+    if (size == nullptr) {
         return std::nullopt;
     }
     return std::pair{size->width, size->height};

@@ -7,9 +7,9 @@
 // textures can be made, read and written with no display at all.
 //
 // Loading and memory. A PNG's size is read from its header at once and its pixels are decoded
-// on a worker thread, so the builders of a scene go on (and the window opens) while pictures
-// decode; the first use of the pixels waits for them. Decoders never touch video or GL: the
-// renderer makes its textures on the main thread. Once uploaded, a loaded picture that was
+// on a worker thread (decoder_pool.h), so the builders of a scene go on (and the window opens)
+// while pictures decode; the first use of the pixels waits for them. Decoders never touch video or
+// GL: the renderer makes its textures on the main thread. Once uploaded, a loaded picture that was
 // never written gives up its copy in memory, unless marked readable; reading its pixels later
 // decodes the file again, once, and keeps the copy from then on.
 //
@@ -35,15 +35,23 @@
 
 namespace engine {
 
+/// The largest side of a picture at density 1, in pixels: the largest the game's content needs
+/// (its sprite sheets are at most 4096 a side), so a damaged or foreign file cannot make the game
+/// decode a picture of gigabytes. A density-2 picture may be twice that.
+inline constexpr int kLargestPictureSide = 4096;
+
 /// A picture in memory. Always held by std::shared_ptr (Make, Load).
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     /// A transparent texture of the given size (negative sizes count as 0).
     static std::shared_ptr<Texture> Make(int width, int height);
-    /// Loads a PNG file; nullptr when it is missing or its header is unreadable, or when its
-    /// size does not divide by density. Its pixels may still be decoding (see above); a
-    /// picture whose pixels then fail to decode reads as transparent, with one log line.
-    static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, int density = 1);
+    /// Loads a PNG file; nullptr, with the reason in refusal when given, when it is missing, its
+    /// header is unreadable, it is larger than kLargestPictureSide times density a side, it is
+    /// cut short, or its size does not divide by density. All of that is read from the file's
+    /// two ends, before any pixel. Its pixels may still be decoding (see above); a picture whose
+    /// pixels then fail to decode reads as transparent, with one log line.
+    static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, int density = 1,
+                                             std::string* refusal = nullptr);
 
     /// Width and height in the picture's own pixels (see Density above).
     int Width() const { return m_width; }
@@ -122,8 +130,9 @@ private:
 /// does it; a program that builds scenes on another thread calls it on the main one first.
 void PrepareDecoders();
 
-/// The size a PNG file's header gives, in stored pixels; nullopt when it is missing or not a
-/// readable PNG header.
-std::optional<std::pair<int, int>> PictureFileSize(const std::filesystem::path& file);
+/// The size a PNG file's header gives, in stored pixels; nullopt when LoadFile would refuse it
+/// at that density.
+std::optional<std::pair<int, int>> PictureFileSize(const std::filesystem::path& file,
+                                                   int density = 1);
 
 } // namespace engine

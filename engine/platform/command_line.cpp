@@ -13,6 +13,7 @@ struct Option {
     const char* valueName; // nullptr for a flag without a value
     const char* help;
     std::function<bool(RunOptions&, const std::string&)> apply;
+    const char* accepts = nullptr; // what a good value is, when the help does not say
 };
 
 template <class T> bool ParseNumber(const std::string& text, T& out) {
@@ -25,9 +26,17 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 constexpr float kLeastDensity = 0.25f;
 constexpr float kMostDensity = 8.0f;
 
-bool ParsePositive(const std::string& text, long long& out) {
-    return ParseNumber(text, out) && out > 0;
+bool ParseFrameCount(const std::string& text, long long& out) {
+    return ParseNumber(text, out) && out > 0 && out <= kMostFrames;
 }
+
+bool ParseSeconds(const std::string& text, double& out) {
+    return ParseNumber(text, out) && out > 0 && out <= kLongestRunSeconds;
+}
+
+const std::string kFramesAccepted = "a whole number from 1 to " + std::to_string(kMostFrames);
+const std::string kSecondsAccepted =
+    "more than 0 and at most " + std::to_string(static_cast<long long>(kLongestRunSeconds));
 
 const std::map<std::string, Option>& Options() {
     static const std::map<std::string, Option> options = {
@@ -38,14 +47,16 @@ const std::map<std::string, Option>& Options() {
          {"N", "stop after N frames",
           [](RunOptions& o, const std::string& v) {
               long long n = 0;
-              return ParsePositive(v, n) && (o.frames = n, true);
-          }}},
+              return ParseFrameCount(v, n) && (o.frames = n, true);
+          },
+          kFramesAccepted.c_str()}},
         {"--seconds",
          {"S", "stop after S seconds of game time",
           [](RunOptions& o, const std::string& v) {
               double s = 0;
-              return ParseNumber(v, s) && s > 0 && (o.seconds = s, true);
-          }}},
+              return ParseSeconds(v, s) && (o.seconds = s, true);
+          },
+          kSecondsAccepted.c_str()}},
         {"--trace",
          {nullptr, "print scene loads, events, sounds and log lines with the game time",
           [](RunOptions& o, const std::string&) { return o.trace = true; }}},
@@ -137,11 +148,17 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
             if (i + 1 >= args.size()) {
                 return CommandLineError{args[i] + " needs a value " + option.valueName};
             }
+            // "--data-dir --frames 9" forgot the folder; it must not become one named "--frames".
+            if (args[i + 1].starts_with("--")) {
+                return CommandLineError{args[i] + " needs a value " + option.valueName +
+                                        ", not the option " + args[i + 1]};
+            }
             value = args[++i];
         }
         if (!option.apply(options, value)) {
-            return CommandLineError{"bad value for " + args[i - (option.valueName ? 1 : 0)] + ": " +
-                                    value};
+            return CommandLineError{
+                "bad value for " + args[i - (option.valueName ? 1 : 0)] + ": " + value +
+                (option.accepts ? std::string(" (") + option.accepts + ")" : std::string())};
         }
     }
     if (options.software && options.gl) {
@@ -159,6 +176,10 @@ std::string Usage(const std::string& program) {
         text += left + option.help + "\n";
     }
     return text;
+}
+
+std::string UsageHint(const std::string& program) {
+    return program + " --help lists every option";
 }
 
 } // namespace engine

@@ -14,6 +14,11 @@ namespace engine {
 /// or with a sanitizer.
 bool CleanExitBuild();
 
+/// The longest run the command line or a script may ask for: one day, in game seconds and in
+/// frames at 60 a second. Longer is taken for a typo (or "inf"), not a run anyone waits out.
+inline constexpr double kLongestRunSeconds = 24.0 * 3600;
+inline constexpr long long kMostFrames = 24LL * 3600 * 60;
+
 /// Everything the command line can set.
 struct RunOptions {
     bool headless = false;
@@ -40,7 +45,7 @@ struct RunOptions {
     bool cleanExit = true;
 };
 
-/// A command line that could not be read: the message to print before the usage.
+/// A command line that could not be read: the one line to print.
 struct CommandLineError {
     std::string message;
 };
@@ -50,5 +55,8 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
 
 /// The usage text, one option a line.
 std::string Usage(const std::string& program);
+
+/// The line printed after a command line error: where the options are listed.
+std::string UsageHint(const std::string& program);
 
 } // namespace engine

@@ -9,15 +9,22 @@
 namespace engine {
 namespace {
 
-// The first required resource the folder lacks, as a file name; nullopt when it has them all.
+// The first required resource the folder lacks, as "FILE missing" (and why, when a file is there
+// but cannot serve); nullopt when it has them all.
 std::optional<std::string> FirstMissing(const std::filesystem::path& folder,
                                         const std::vector<RequiredResource>& required) {
     const ResourceStore store(folder);
     for (const RequiredResource& resource : required) {
         const std::vector<std::string_view> extensions(resource.extensions.begin(),
                                                        resource.extensions.end());
-        if (!store.Find(resource.path, extensions)) {
-            return resource.path + (extensions.empty() ? "" : std::string(extensions.front()));
+        const auto file = store.Find(resource.path, extensions);
+        if (!file) {
+            return resource.path + (extensions.empty() ? "" : std::string(extensions.front())) +
+                   " missing";
+        }
+        if (const auto unusable = resource.check ? resource.check(*file) : std::nullopt) {
+            return file->lexically_relative(folder).generic_string() + " missing (the file there " +
+                   *unusable + ")";
         }
     }
     return std::nullopt;
@@ -44,7 +51,7 @@ ContentChoice Named(const std::filesystem::path& folder, const std::string& name
     }
     if (auto missing = FirstMissing(folder, search.required)) {
         return "no game content in " + folder.string() + " (named by " + namedBy + ", " + *missing +
-               " missing); " + HowToPointElsewhere(search);
+               "); " + HowToPointElsewhere(search);
     }
     return folder;
 }
@@ -67,17 +74,17 @@ ContentChoice FindContentFolder(const ContentSearch& search) {
     if (!search.fallback.empty()) {
         places.push_back(search.fallback);
     }
+    std::string lookedIn;
     for (const std::filesystem::path& place : places) {
-        if (IsFolder(place) && !FirstMissing(place, search.required)) {
+        const auto missing = IsFolder(place) ? FirstMissing(place, search.required)
+                                             : std::optional<std::string>("no such folder");
+        if (!missing) {
             return place;
         }
+        lookedIn += (lookedIn.empty() ? "" : ", ") + place.string() + ": " + *missing;
     }
     if (search.required.empty()) {
         return search.fallback;
-    }
-    std::string lookedIn;
-    for (const std::filesystem::path& place : places) {
-        lookedIn += (lookedIn.empty() ? "" : ", ") + place.string();
     }
     return "no game content found (looked in " + (lookedIn.empty() ? "no folder" : lookedIn) +
            "); " + HowToPointElsewhere(search);

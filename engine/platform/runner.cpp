@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <new>
 #include <optional>
+#include <system_error>
 
 namespace engine {
 #ifndef __EMSCRIPTEN__
@@ -75,7 +77,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     // the first scene is built, which asks for pictures drawn at the window's scale.
     DisplayProbe display;
     if (!options.headless) {
-        display = ProbeDisplay(options.fullscreen, game.canvas);
+        display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
         if (!display.found) {
             std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
             return 2;
@@ -116,8 +118,15 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         // and decoders (never video or GL), and the window loop waits for it before the world's
         // first frame. Headless runs build it in place, so they stay one thread.
         PrepareDecoders();
-        session.firstScene = std::async(std::launch::async,
-                                        [&world, firstScene] { world.LoadSceneNow(firstScene); });
+        try {
+            session.firstScene = std::async(
+                std::launch::async, [&world, firstScene] { world.LoadSceneNow(firstScene); });
+        } catch (const std::system_error& error) {
+            // No thread to spare (an address-space limit): the scene is built before the window.
+            LogInfo(std::string("Cannot start a thread to build the first scene (") + error.what() +
+                    "); building it first");
+            world.LoadSceneNow(firstScene);
+        }
     }
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);
     session.AwaitFirstScene(); // a window that failed to open returns before waiting
@@ -132,8 +141,8 @@ int RunMain(int argc, char** argv, const GameDefinition& game) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     auto parsed = ParseCommandLine(args);
     if (auto* error = std::get_if<CommandLineError>(&parsed)) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error->message.c_str(),
-                     Usage(program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s\n", program.c_str(), error->message.c_str(),
+                     UsageHint(program).c_str());
         return 2;
     }
     const RunOptions& options = std::get<RunOptions>(parsed);
@@ -141,7 +150,16 @@ int RunMain(int argc, char** argv, const GameDefinition& game) {
         std::fputs(Usage(program).c_str(), stdout);
         return 0;
     }
-    return RunGame(options, game);
+    // Under an address-space limit memory or a thread can run out anywhere: one line, not an
+    // abort.
+    try {
+        return RunGame(options, game);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory; this start ends\n", program.c_str());
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "%s: %s; this start ends\n", program.c_str(), error.what());
+    }
+    return 2;
 }
 
 } // namespace engine

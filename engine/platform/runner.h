@@ -55,6 +55,11 @@ struct GameDefinition {
     std::string name = "engine-game";
     /// The window's title.
     std::string title = "Engine game";
+    /// The window's class (X11's WM_CLASS, Wayland's app id): the desktop entry's
+    /// StartupWMClass, so docks group the window under the entry; "" leaves SDL's own.
+    std::string windowClass;
+    /// The resource path of the window's icon picture (.png); "" for none.
+    std::string windowIcon;
     /// The canvas the game draws on, in pixels: the world's screen size.
     Vec2 canvas = kDefaultCanvas;
 };
@@ -62,7 +67,8 @@ struct GameDefinition {
 /// Runs the game with parsed options; returns the process exit code.
 int RunGame(const RunOptions& options, const GameDefinition& game);
 
-/// Parses argv and runs the game. Bad input prints the reason and the usage, and returns 2.
+/// Parses argv and runs the game. Bad input prints the reason and where the options are listed, and
+/// returns 2.
 int RunMain(int argc, char** argv, const GameDefinition& game);
 
 } // namespace engine

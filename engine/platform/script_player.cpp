@@ -1,6 +1,8 @@
 #include "engine/platform/script_player.h"
 
 #include "engine/draw/renderer.h"
+#include "engine/platform/command_line.h"
+#include "engine/scene/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/std_compat.h"
 #include "engine/scene/trace.h"
@@ -9,10 +11,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -50,17 +56,14 @@ constexpr std::array<VerbRule, 12> kVerbs{{
     {"quit", 0, 0, {}, 0},
 }};
 
-std::optional<float> Number(const std::string& text) {
-    float value = 0;
+std::optional<double> Number(const std::string& text) {
+    double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
     }
     return value;
 }
-
-// The largest frame count a script may ask for: a day of frames at 60 a second.
-constexpr long long kMostFrames = 24LL * 3600 * 60;
 
 std::optional<long long> FrameCount(const std::string& text) {
     long long value = 0;
@@ -74,7 +77,7 @@ std::optional<long long> FrameCount(const std::string& text) {
 
 // Returns the reason a numeric argument is wrong, or "".
 std::string CheckNumber(const std::string& text, NumberKind kind) {
-    const std::optional<float> value = Number(text);
+    const std::optional<double> value = Number(text);
     if (!value) {
         return "\"" + text + "\" is not a number";
     }
@@ -83,11 +86,17 @@ std::string CheckNumber(const std::string& text, NumberKind kind) {
                                 : "\"" + text + "\" is not a whole number of frames from 1 to " +
                                       std::to_string(kMostFrames);
     }
-    if (!std::isfinite(*value)) {
+    // Positions are kept as float: past its range a coordinate would become infinite.
+    if (!std::isfinite(*value) ||
+        (kind == NumberKind::Coordinate && !std::isfinite(static_cast<float>(*value)))) {
         return "\"" + text + "\" is not a finite number";
     }
     if (kind == NumberKind::Seconds && *value < 0) {
         return "\"" + text + "\" seconds is less than zero";
+    }
+    if (kind == NumberKind::Seconds && *value > kLongestRunSeconds) {
+        return "\"" + text + "\" seconds is more than " +
+               std::to_string(static_cast<long long>(kLongestRunSeconds)) + " (one day)";
     }
     return "";
 }
@@ -115,6 +124,9 @@ std::string CheckCommand(const ScriptPlayer::Command& command) {
     }
     if (count < rule->minArgs || count > rule->maxArgs) {
         return "wrong number of arguments for " + command.verb;
+    }
+    if (command.verb == "key" && !IsKeyName(command.args[0])) {
+        return "unknown key \"" + command.args[0] + "\"; the keys are " + KeyNames();
     }
     // drag NAME TO_NAME SECS, drag NAME X Y SECS, drag X Y TO_X TO_Y SECS; pointer NAME or X Y.
     const int numbers = command.verb == "drag"      ? 2 * count - 5
@@ -222,7 +234,63 @@ std::vector<std::string> NamesOf(const ScriptPlayer::Command& command) {
 }
 
 Vec2 Point(const std::string& x, const std::string& y) {
-    return {*Number(x), *Number(y)};
+    return {static_cast<float>(*Number(x)), static_cast<float>(*Number(y))};
+}
+
+// The first byte that is no part of a text line (a NUL, an escape), as "file:line: reason", or
+// "". Named by its code: echoed as it is, it could cut or rewrite the message on a terminal.
+std::string ControlByteReason(const std::string& text, const std::string& sourceName) {
+    const auto bad = std::find_if(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\n' && byte != '\t' && byte != '\r') || byte == 0x7F;
+    });
+    if (bad == text.end()) {
+        return "";
+    }
+    const auto line = 1 + std::count(text.begin(), bad, '\n');
+    std::array<char, 5> code{};
+    std::snprintf(code.data(), code.size(), "0x%02X", static_cast<unsigned char>(*bad));
+    return sourceName + ":" + std::to_string(line) + ": holds the control byte " + code.data() +
+           (*bad == '\0' ? " (NUL)" : "") + "; a script is plain text";
+}
+
+// Opens without waiting: a FIFO given as the script would block a plain open until a writer came.
+// Anything but a regular file is refused before a byte is read; "" when the text was read.
+std::string ReadScriptFile(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot read the script";
+    }
+    struct stat info {};
+    const bool stated = ::fstat(fd, &info) == 0;
+    std::string reason = !stated                  ? "cannot read the script"
+                         : S_ISDIR(info.st_mode)  ? "is a folder, not a script file"
+                         : !S_ISREG(info.st_mode) ? "is not a regular file (a FIFO, a device or a "
+                                                    "socket), not a script file"
+                                                  : "";
+    // One byte more than allowed tells an overlong script from one of exactly the limit.
+    text.assign(ScriptPlayer::kMaxScriptBytes + 1, '\0');
+    std::size_t got = 0;
+    while (reason.empty() && got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reason = "cannot read the script";
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    if (reason.empty() && got > ScriptPlayer::kMaxScriptBytes) {
+        reason =
+            "longer than " + std::to_string(ScriptPlayer::kMaxScriptBytes) + " bytes, not a script";
+    }
+    return reason;
 }
 
 // Where a drag starts and ends, from objects or canvas points; false when an object is not live.
@@ -277,33 +345,20 @@ ScriptPlayer::~ScriptPlayer() {
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file,
                                                  ScriptFailure& failure) {
-    const auto refuse = [&](const std::string& reason) {
+    std::string text;
+    if (const std::string reason = ReadScriptFile(file, text); !reason.empty()) {
         failure = {2, file.string() + ":0: " + reason};
         return nullptr;
-    };
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        return refuse("is a folder, not a script file");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return refuse("cannot read the script");
-    }
-    // One byte more than allowed tells an overlong script from one of exactly the limit.
-    std::string text(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        return refuse("cannot read the script");
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        return refuse("longer than " + std::to_string(kMaxScriptBytes) + " bytes, not a script");
     }
     return Parse(text, file.string(), failure);
 }
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, std::string sourceName,
                                                   ScriptFailure& failure) {
+    if (std::string reason = ControlByteReason(text, sourceName); !reason.empty()) {
+        failure = {2, std::move(reason)};
+        return nullptr;
+    }
     std::vector<Command> commands;
     std::istringstream lines(text);
     std::string line;
@@ -461,7 +516,7 @@ bool ScriptPlayer::Start(const Command& c, World& world, PointerInput& pointer,
             m_running.reset();
             return c.optional;
         }
-        r.seconds = *Number(c.args.back());
+        r.seconds = static_cast<float>(*Number(c.args.back()));
         pointer.Queue(PointerAction::Down, r.from);
         return false;
     }

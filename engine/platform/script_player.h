@@ -13,7 +13,7 @@
 //   pointer X Y             move the pointer to a canvas point
 //   pointer NAME            move the pointer onto the object's drawn centre in one step (a held
 //                           pointer carries what it drags there without passing anything)
-//   key NAME                a key ("back", "a", "7") down for one frame
+//   key NAME                a key down for one frame: back, space, return, f11, a to z, 0 to 9
 //   screenshot FILE.png     write the canvas as it is now
 //   expect TEXT             fail unless a trace line holding TEXT came since the last expect
 //   quit                    end the run (the run also ends after the last command)
@@ -25,11 +25,12 @@
 // NAME is a path from a root ("GOPuzzlePanel/Piece1") or the name of any live object; it must
 // be live when the command runs. NAME#K is the K-th live object of that name (or path), in
 // hierarchy order, counting from 1 ("LetterSlot#3"); NAME alone is NAME#1. Positions are canvas
-// pixels, origin bottom-left, y up; they are finite numbers. SECONDS are finite and not
-// negative; N is a whole number from 1. Pointer commands go through the input stage like a
-// finger. A bad script (unreadable, a folder, unknown command, bad arguments, missing object)
-// ends the run with exit code 2 and "file:line: reason"; a failed expect ends it with exit
-// code 1.
+// pixels, origin bottom-left, y up; they are finite numbers. SECONDS are from 0 to a day
+// (86400); N is a whole number from 1 to a day of frames. Pointer commands go through the input
+// stage like a finger. A bad script (unreadable, not a regular file, a control byte such as NUL,
+// unknown command or key, bad arguments, missing object) ends the run with exit code 2 and
+// "file:line: reason"; a failed expect ends it with exit code 1. A FIFO or a device is refused
+// without waiting for a writer.
 
 #include "engine/scene/math.h"
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace engine {
 
@@ -34,12 +35,17 @@ void Session::BeforeFrame() {
 }
 
 int Session::Finish() {
-    if (options.screenshot && renderer) {
-        renderer->SaveScreenshot(world, *options.screenshot);
-    }
+    const bool shotFailed =
+        options.screenshot && (!renderer || !renderer->SaveScreenshot(world, *options.screenshot));
     if (script && script->Failure()) {
         std::fprintf(stderr, "%s\n", script->Failure()->message.c_str());
         return script->Failure()->exitCode;
+    }
+    // The picture asked for is the run's result: without it the run did not do its job.
+    if (shotFailed) {
+        std::fprintf(stderr, "--screenshot %s: cannot write the screenshot\n",
+                     options.screenshot->string().c_str());
+        return 2;
     }
     return world.ExitCode();
 }
@@ -100,6 +106,21 @@ ContentChoice ChooseContent(const RunOptions& options, const GameDefinition& gam
     return FindContentFolder(search);
 }
 
+// Why the screenshot asked for could not be written at the end of the run, checked before the
+// run starts so that a long run does not end without it; nullopt when it can.
+std::optional<std::string> ScreenshotRefusal(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path folder =
+        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (std::filesystem::is_directory(file, error)) {
+        return "--screenshot " + file.string() + ": is a folder";
+    }
+    if (!std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK) != 0) {
+        return "--screenshot " + file.string() + ": cannot write in " + folder.string();
+    }
+    return std::nullopt;
+}
+
 std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) {
@@ -113,6 +134,11 @@ std::string Joined(const std::vector<std::string>& names) {
 std::optional<std::string> SetUpWorld(World& world, const RunOptions& options,
                                       const GameDefinition& game) {
     world.SetScreenSize(game.canvas);
+    if (options.screenshot) {
+        if (auto refused = ScreenshotRefusal(*options.screenshot)) {
+            return refused;
+        }
+    }
     if (auto folder = PrivateDataFolder(options.dataDir, game.name)) {
         world.SetDataFolder(*folder);
     } else if (options.dataDir) {

@@ -41,7 +41,8 @@ struct Session {
     void BeforeFrame();
     /// True once the script (if any) has played its last line.
     bool ScriptFinished() const { return script && script->Finished(); }
-    /// Takes the screenshot asked for and returns the run's exit code (a script failure wins).
+    /// Takes the screenshot asked for and returns the run's exit code: a script failure's, else 2
+    /// when the screenshot could not be written (one line), else the world's.
     int Finish();
 
     /// The game went out of sight (window hidden or minimised, page hidden, app sent to the
@@ -61,7 +62,8 @@ void LeaveUnlessClean(const RunOptions& options, int code);
 
 /// Data folder, content root, the game's services and its scenes, before the first scene loads.
 /// Returns the one-line reason the run cannot start (a data folder or content folder named on
-/// the command line that cannot be used, no content, an unknown scene), or nullopt.
+/// the command line that cannot be used, a screenshot that could not be written, no content, an
+/// unknown scene), or nullopt.
 std::optional<std::string> SetUpWorld(World& world, const RunOptions& options,
                                       const GameDefinition& game);
 

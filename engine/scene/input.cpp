@@ -1,8 +1,29 @@
 #include "engine/scene/input.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, 4> kWordKeys{"back", "space", "return", "f11"};
+
+} // namespace
+
+bool IsKeyName(std::string_view name) {
+    if (name.size() == 1) {
+        return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+    }
+    return std::find(kWordKeys.begin(), kWordKeys.end(), name) != kWordKeys.end();
+}
+
+std::string KeyNames() {
+    std::string names;
+    for (std::string_view key : kWordKeys) {
+        names += std::string(key) + ", ";
+    }
+    return names + "a to z, 0 to 9";
+}
 
 void Input::QueueKeyDown(std::string name) {
     m_queued.push_back({std::move(name), true});

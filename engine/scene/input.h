@@ -16,6 +16,11 @@
 
 namespace engine {
 
+/// True for a key name of the list above, the only ones back ends send.
+bool IsKeyName(std::string_view name);
+/// The key names in words, for messages ("back, space, return, f11, a to z, 0 to 9").
+std::string KeyNames();
+
 /// The pointers (the mouse and every finger) and the keys, in canvas pixels.
 class Input {
 public:

@@ -25,10 +25,16 @@ using NameHook = std::function<std::string(std::string_view)>;
 /// Unicode case folding of UTF-8 text (NFC composed); invalid UTF-8 is returned unchanged.
 std::string CaseFold(std::string_view text);
 
-/// A resource a game cannot start without: its path and the extensions it may have.
+/// Why a file that is there cannot serve ("not a font"), or nullopt when it can.
+using ResourceCheck = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+
+/// A resource a game cannot start without: its path, the extensions it may have and, for a
+/// kind whose damage would go unseen (a font that does not open draws no text), a check of the
+/// file; a file that fails it counts as missing.
 struct RequiredResource {
     std::string path;                    ///< "Fonts/Andika-Regular"
     std::vector<std::string> extensions; ///< {".ttf", ".otf"}
+    ResourceCheck check = {};            ///< none: any file will do
 };
 
 /// An index of the files under the content root.

@@ -24,8 +24,7 @@ constexpr double kRippleSeconds = 0.06;
 constexpr engine::Vec3 kPunchAmount{0.5F, 0.7F, 0};
 constexpr engine::TweenDef kPunch{0.5F, 0, engine::Ease::OutExponential};
 
-using Listener = void (AnagramController::*)(const EventPayload&);
-constexpr std::array<std::pair<std::string_view, Listener>, 2> kSubscriptions{{
+constexpr std::array<EventManager::Subscription<AnagramController>, 2> kSubscriptions{{
     {Events::kSetUpAnaGram, &AnagramController::SetUpAnaGram},
     {Events::kLetterSaved, &AnagramController::LetterSaved},
 }};
@@ -51,15 +50,11 @@ Reading ReadSettings(const engine::Component& asker) {
 } // namespace
 
 void AnagramController::OnActivated() {
-    for (const auto& [name, listener] : kSubscriptions) {
-        EventManager::StartListening(name, {*this, listener});
-    }
+    EventManager::StartListening(*this, kSubscriptions);
 }
 
 void AnagramController::OnDeactivated() {
-    for (const auto& [name, listener] : kSubscriptions) {
-        EventManager::StopListening(name, {*this, listener});
-    }
+    EventManager::StopListening(*this, kSubscriptions);
 }
 
 void AnagramController::SetUpAnaGram(const EventPayload& v) {

@@ -33,8 +33,7 @@ constexpr int kFaceReact = 1;
 constexpr int kFaceSmile = 2;
 
 // The events this component listens to, in the order it subscribes them.
-using Listener = void (GameController::*)(const EventPayload&);
-constexpr std::array<std::pair<std::string_view, Listener>, 4> kSubscriptions{{
+constexpr std::array<EventManager::Subscription<GameController>, 4> kSubscriptions{{
     {Events::kPuzzlePiceInPlace, &GameController::PuzzlePiceInPlace},
     {Events::kPropInPlace, &GameController::PropInPlace},
     {Events::kAnagramCompleted, &GameController::AnagramCompleted},
@@ -48,15 +47,11 @@ void TriggerFace(int expression) {
 } // namespace
 
 void GameController::OnActivated() {
-    for (const auto& [name, listener] : kSubscriptions) {
-        EventManager::StartListening(name, {*this, listener});
-    }
+    EventManager::StartListening(*this, kSubscriptions);
 }
 
 void GameController::OnDeactivated() {
-    for (const auto& [name, listener] : kSubscriptions) {
-        EventManager::StopListening(name, {*this, listener});
-    }
+    EventManager::StopListening(*this, kSubscriptions);
 }
 
 void GameController::OnStart() {

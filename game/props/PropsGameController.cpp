@@ -10,10 +10,7 @@
 #include <string>
 
 void PropsGameController::OnStart() {
-    int level = 0;
-    if (const HelperData* store = HelperData::Fresh(*this)) {
-        level = store->intLevels;
-    }
+    const int level = HelperData::ChosenBody(*this);
     // Above the last body the sheet has no picture and the flow explores instead.
     if (!Bodies::IsBody(level)) {
         return;

@@ -43,10 +43,7 @@ std::array<engine::Handle<engine::Image>*, 4> PuzzleController::HolderImages() {
 }
 
 void PuzzleController::OnStart() {
-    int level = 0;
-    if (const HelperData* store = HelperData::Fresh(*this)) {
-        level = store->intLevels;
-    }
+    const int level = HelperData::ChosenBody(*this);
     // Above the last body the sheet has no picture: leave the stage as the scene made it.
     if (!Bodies::IsBody(level)) {
         return;

@@ -201,6 +201,24 @@ TEST_F(SettingsStore, FailedSaveLogsAnErrorAndKeepsTheOldFile) {
     EXPECT_EQ(ReadBytes(SaveFilePath()), old);
 }
 
+// With no data folder (one that could not be made) the run plays without saving: the first
+// write says so once, loads say nothing, and the fields keep the changes for the whole run.
+TEST_F(SettingsStore, WithoutADataFolderTheFirstWriteSaysSoOnceAndLoadsSayNothing) {
+    world.SetDataFolder({});
+    HelperData& store = LoadStoreScene();
+    store.Load();
+    EXPECT_EQ(log.Lines().size(), 0U);
+    for (int body = 1; body <= 4; ++body) {
+        store.intLevels = body;
+        store.Save();
+        store.Load();
+    }
+    EXPECT_EQ(store.intLevels, 4);
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("plays without saving"), std::string::npos);
+}
+
 TEST_F(SettingsStore, OnlyTheLatestDamagedFileIsKeptAside) {
     HelperData& store = LoadStoreScene();
     const std::vector<std::uint8_t> first{'o', 'n', 'e'};
@@ -237,6 +255,25 @@ TEST_P(StoreUnreadableFile, IsKeptThroughLoadAndSaveWithAnErrorEach) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreUnreadableFile, ::testing::ValuesIn(UnreadableFiles()),
                          [](const auto& info) { return info.param.label; });
+
+// Every reader loads right before it reads: a fault that lasts is one line, through loads and
+// scenes, until the file reads again and the fault comes back.
+TEST_F(SettingsStore, AnUnreadableFileIsOneLineWhileTheFaultLasts) {
+    std::filesystem::create_directory(SaveFilePath());
+    for (int scene = 0; scene < 2; ++scene) {
+        HelperData& store = LoadStoreScene();
+        for (int load = 0; load < 4; ++load) {
+            store.Load();
+        }
+    }
+    EXPECT_EQ(log.CountContaining("Cannot read the settings"), 1);
+    std::filesystem::remove(SaveFilePath());
+    HelperData::data->Load();
+    std::filesystem::create_directory(SaveFilePath());
+    HelperData::data->Load();
+    HelperData::data->Load();
+    EXPECT_EQ(log.CountContaining("Cannot read the settings"), 2) << "once more after it read";
+}
 
 TEST_F(SettingsStore, LeftoverTemporariesAreRemovedWithALineEach) {
     HelperData& store = LoadStoreScene();

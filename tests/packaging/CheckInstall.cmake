@@ -39,7 +39,8 @@ foreach(size 16 24 32 48 64 128 256 512)
 endforeach()
 
 file(READ "${entry}" text)
-foreach(line "Exec=little-orbit --fullscreen\n" "Icon=${id}\n" "Exec=little-orbit --windowed\n")
+foreach(line "Exec=little-orbit --fullscreen\n" "Icon=${id}\n" "StartupWMClass=${id}\n"
+             "Exec=little-orbit --windowed\n")
     string(FIND "${text}" "${line}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the desktop entry lacks '${line}'\n${text}")

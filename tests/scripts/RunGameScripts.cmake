@@ -102,6 +102,14 @@ elseif(CASE STREQUAL "bad-input")
     file(WRITE "${WORK}/not-a-folder" "x")
     file(WRITE "${WORK}/wait-nan.txt" "wait nan\n")
     file(WRITE "${WORK}/frames-fraction.txt" "frames 1.5\n")
+    file(WRITE "${WORK}/wait-long.txt" "wait 1e9\n")
+    file(WRITE "${WORK}/waitfor-long.txt" "waitfor MainMenu 1e9\n")
+    file(WRITE "${WORK}/key-bogus.txt" "key back\nkey escape\n")
+    execute_process(COMMAND printf "wait 0\\nexpect a\\000b\\n" OUTPUT_FILE "${WORK}/nul.txt")
+    execute_process(COMMAND mkfifo "${WORK}/fifo" RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(FATAL_ERROR "mkfifo failed")
+    endif()
     set(env_unset --unset=LITTLE_ORBIT_CONTENT)
     set(cases
         "--content|${WORK}/nowhere|--headless|=: no such folder"
@@ -112,7 +120,19 @@ elseif(CASE STREQUAL "bad-input")
         "--script|${WORK}/wait-nan.txt|--headless|=\"nan\" is not a finite number"
         "--script|${WORK}/frames-fraction.txt|--headless|=\"1.5\" is not a whole number"
         "--data-dir|${WORK}/not-a-folder|--headless|=cannot keep the save file there"
-        "NO_DISPLAY|--frames|2|=no display found")
+        "NO_DISPLAY|--frames|2|=no display found"
+        "--headless|--seconds|inf|=bad value for --seconds: inf (more than 0 and at most 86400)"
+        "--headless|--seconds|1e308|=bad value for --seconds: 1e308"
+        "--headless|--frames|99999999|=bad value for --frames: 99999999"
+        "--headless|--data-dir|--frames|3|=--data-dir needs a value DIR, not the option --frames"
+        "--headless|--frames|2|--screenshot|${WORK}/nowhere/shot.png|=--screenshot ${WORK}/nowhere/shot.png"
+        "--headless|--frames|2|--screenshot|/proc/shot.png|=--screenshot /proc/shot.png"
+        "--script|${WORK}/fifo|--headless|=fifo:0: is not a regular file"
+        "--script|/dev/zero|--headless|=/dev/zero:0: is not a regular file"
+        "--script|${WORK}/nul.txt|--headless|=nul.txt:2: holds the control byte 0x00 (NUL)"
+        "--script|${WORK}/key-bogus.txt|--headless|=key-bogus.txt:2: unknown key \"escape\""
+        "--script|${WORK}/wait-long.txt|--headless|=\"1e9\" seconds is more than 86400 (one day)"
+        "--script|${WORK}/waitfor-long.txt|--headless|=\"1e9\" seconds is more than 86400")
     foreach(entry IN LISTS cases)
         string(REGEX REPLACE "\\|=.*" "" arguments "${entry}")
         string(REGEX REPLACE ".*\\|=" "" expected "${entry}")
@@ -131,15 +151,30 @@ elseif(CASE STREQUAL "bad-input")
         endif()
         execute_process(
             COMMAND "${CMAKE_COMMAND}" -E env ${env} "${GAME}" ${arguments}
+            WORKING_DIRECTORY "${WORK}"
             RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
         string(FIND "${err}" "${expected}" at)
         if(NOT code STREQUAL "2" OR at EQUAL -1)
             message(FATAL_ERROR "${entry}: exit code ${code}, expected 2 and '${expected}'\n${err}")
         endif()
+        # The reason alone: no usage text after it, no raw byte of the script in it.
+        string(REGEX MATCHALL "\n" newlines "${err}")
+        list(LENGTH newlines lines)
+        if(lines GREATER 2 OR err MATCHES "usage:")
+            message(FATAL_ERROR "${entry}: ${lines} lines on stderr, expected the reason\n${err}")
+        endif()
         if(err MATCHES "Sanitizer|runtime error")
             message(FATAL_ERROR "${entry}: sanitizer report\n${err}")
         endif()
     endforeach()
+    if(EXISTS "${WORK}/--frames")
+        message(FATAL_ERROR "--data-dir took the option --frames as its folder")
+    endif()
+    # A bad option is its line and where the options are listed, not the whole usage.
+    execute_process(COMMAND "${GAME}" --bogus RESULT_VARIABLE code ERROR_VARIABLE err)
+    if(NOT code EQUAL 2 OR NOT err MATCHES "^[^\n]*: unknown option: --bogus\n[^\n]* --help lists every option\n$")
+        message(FATAL_ERROR "--bogus: exit code ${code}, expected 2, its line and the hint\n${err}")
+    endif()
 elseif(CASE STREQUAL "content")
     # The installed tree finds its content beside the binary, also once moved as a whole; a
     # binary without its tree says where it looked.
@@ -179,6 +214,77 @@ elseif(CASE STREQUAL "content")
     if(EXISTS "${data}/datafiles.dat.tmp-Ab12Cd")
         message(FATAL_ERROR "the leftover temporary file is still there")
     endif()
+elseif(CASE STREQUAL "damaged-content")
+    # One copy of the cooked content, each case damaging one file of it and mending it after:
+    # a required file that cannot serve ends the start with exit 2 as a missing one does; any
+    # other damaged file is one line naming it, however often it is asked for, and the game
+    # plays on. Never libpng's own text, never a crash.
+    set(content "${WORK}/content")
+    file(COPY "${CONTENT}/" DESTINATION "${content}")
+    file(WRITE "${WORK}/visit.txt" "wait 1\ntap BtnCloseFirstInfo\nwait 0.5\ntap Mercury\nwait 2\nkey back\nwait 1\ntap Venus\nwait 2\nscreenshot ${WORK}/shot.png\n")
+    # DAMAGE is empty, garbage, half, huge (a header of 16384 a side) or gone.
+    set(damage_py [=[
+import sys
+path, how = sys.argv[1], sys.argv[2]
+data = open(path, "rb").read()
+ends = b"\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR" + (16384).to_bytes(4, "big") * 2 + b"\x08\x06\0\0\0CRC!"
+new = {"empty": b"", "garbage": bytes(range(256)) * 20, "half": data[: len(data) // 2],
+       "huge": ends + b"\0\0\0\0IEND\xaeB`\x82"}[how]
+open(path, "wb").write(new)
+]=])
+    file(WRITE "${WORK}/damage.py" "${damage_py}")
+    set(cases
+        "Fonts/Andika-Regular.ttf|empty|2|Fonts/Andika-Regular.ttf missing \\(the file there is not a font"
+        "Fonts/Andika-Regular.ttf|garbage|2|Fonts/Andika-Regular.ttf missing \\(the file there is not a font"
+        "Fonts/Andika-Regular.ttf|half|2|Fonts/Andika-Regular.ttf missing \\(the file there"
+        "Fonts/NotoSansJP-Subset.otf|half|2|Fonts/NotoSansJP-Subset.otf missing \\(the file there"
+        "Planets/menubodies.sheet|gone|2|Planets/menubodies.sheet missing"
+        "Planets/planets2048.sheet|gone|0|No sprite sheet Planets/planets2048.sheet in [^\n]* is drawn as one sprite"
+        "Planets/planets2048.png|huge|0|Cannot read the picture [^\n]*planets2048.png: it is 16384x16384, larger than the 4096"
+        "Planets/planets2048.png|half|0|Cannot read the picture [^\n]*planets2048.png: it is cut short"
+        "Planets/menubodies.png|half|0|Cannot read the picture [^\n]*menubodies.png: it is cut short"
+        "Planets/menubodies.png|garbage|0|Cannot read the picture [^\n]*menubodies.png: it is not a PNG")
+    foreach(entry IN LISTS cases)
+        string(REPLACE "|" ";" parts "${entry}")
+        list(GET parts 0 file)
+        list(GET parts 1 how)
+        list(GET parts 2 expected_code)
+        list(GET parts 3 pattern)
+        file(COPY_FILE "${CONTENT}/${file}" "${WORK}/original")
+        if(how STREQUAL "gone")
+            file(REMOVE "${content}/${file}")
+        else()
+            execute_process(COMMAND "${PYTHON}" "${WORK}/damage.py" "${content}/${file}" ${how})
+        endif()
+        file(REMOVE_RECURSE "${data}")
+        file(MAKE_DIRECTORY "${data}")
+        run_game(${expected_code} "${pattern}" "${GAME}" --headless --trace --content "${content}"
+                 --data-dir "${data}" --script "${WORK}/visit.txt")
+        file(COPY_FILE "${WORK}/original" "${content}/${file}")
+        # A ";" in a line would split the matches into more list items.
+        string(REPLACE ";" "," errors "${last_errors}")
+        string(REGEX MATCHALL "${pattern}" found "${errors}")
+        list(LENGTH found count)
+        if(NOT count EQUAL 1 OR last_errors MATCHES "libpng")
+            message(FATAL_ERROR "${file} ${how}: the line came ${count} times, expected once, and no libpng text\n${last_errors}")
+        endif()
+    endforeach()
+elseif(CASE STREQUAL "address-space")
+    # Under an address-space limit the game plays a visit on fewer threads, or ends with one
+    # line and exit 2, but never aborts. (Not for the sanitizer build, which needs terabytes of
+    # address space for its shadow memory.)
+    file(WRITE "${WORK}/visit.txt" "wait 1\ntap BtnCloseFirstInfo\nwait 0.5\ntap Mercury\nwait 2\nscreenshot ${WORK}/shot.png\nkey back\nwait 1\n")
+    foreach(megabytes 200 400 800)
+        math(EXPR bytes "${megabytes} * 1024 * 1024")
+        file(REMOVE_RECURSE "${data}")
+        file(MAKE_DIRECTORY "${data}")
+        execute_process(
+            COMMAND prlimit --as=${bytes} "${GAME}" --headless --data-dir "${data}" --script "${WORK}/visit.txt"
+            RESULT_VARIABLE code ERROR_VARIABLE err TIMEOUT 120)
+        if(NOT code STREQUAL "0" AND NOT (code STREQUAL "2" AND err MATCHES "this start ends\n$"))
+            message(FATAL_ERROR "${megabytes} MB: exit code ${code}, expected 0, or 2 with one line\n${err}")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "soak")
     foreach(run_seed 101 202 303)
         set(script "${WORK}/soak-${run_seed}.txt")
@@ -240,6 +346,59 @@ elseif(CASE STREQUAL "mercury")
             message(FATAL_ERROR "mercury_visit.txt: ${count} '${text}' lines, expected ${wanted}")
         endif()
     endforeach()
+elseif(CASE STREQUAL "shared-folder")
+    # Two headless runs started together on one folder, each flipping its own setting an odd
+    # number of times: they take turns on the folder, so both end flipped.
+    execute_process(COMMAND "${SAVE_TOOL}" write "${data}/datafiles.dat" boolFirstTime=true
+                            intCategory=2 RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(FATAL_ERROR "the save tool could not write the first save")
+    endif()
+    foreach(toggle BtnHints BtnSounds)
+        set(lines "frames 2\ntap BtnSettings\nwait 0.5\n")
+        foreach(round RANGE 1 41)
+            string(APPEND lines "tap ${toggle}\nwait 0.05\n")
+        endforeach()
+        file(WRITE "${WORK}/${toggle}.txt" "${lines}")
+    endforeach()
+    execute_process(
+        COMMAND "${GAME}" --headless --data-dir "${data}" --script "${WORK}/BtnHints.txt"
+        COMMAND "${GAME}" --headless --data-dir "${data}" --script "${WORK}/BtnSounds.txt"
+        RESULTS_VARIABLE codes ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT codes STREQUAL "0;0")
+        message(FATAL_ERROR "exit codes ${codes}, expected 0;0\n${err}")
+    endif()
+    execute_process(COMMAND "${SAVE_TOOL}" show "${data}/datafiles.dat" OUTPUT_VARIABLE saved)
+    if(NOT saved MATCHES "boolHint=false" OR NOT saved MATCHES "boolSounds=false")
+        message(FATAL_ERROR "a run lost the other's changes:\n${saved}")
+    endif()
+elseif(CASE STREQUAL "no-data-folder")
+    # XDG_DATA_HOME naming a file: the data folder cannot be made. The game says so once at
+    # start, the lock and the save once each, and plays on without saving: every toggle and a
+    # visit still work.
+    file(WRITE "${WORK}/plain-file" "not a folder")
+    file(WRITE "${WORK}/toggles.txt"
+         "wait 1\ntap BtnCloseFirstInfo\nwait 0.5\ntap BtnSettings\nwait 0.5\ntap BtnHints\n"
+         "wait 0.2\ntap BtnSounds\nwait 0.2\ntap BtnHints\nwait 0.2\ntap BtnSettingsExit\n"
+         "wait 0.5\ntap Mercury\nwait 1\nkey back\nwait 1\nexpect scene MainMenu\n")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${WORK}/plain-file" "${GAME}" --headless
+                --trace --script "${WORK}/toggles.txt"
+        RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT code STREQUAL "0")
+        message(FATAL_ERROR "exit code ${code}, expected 0\n${out}\n${err}")
+    endif()
+    foreach(line "Cannot create the data folder ${WORK}/plain-file/little-orbit"
+                 "No data folder to lock" "Cannot save the settings")
+        string(FIND "${err}" "${line}" first)
+        string(FIND "${err}" "${line}" last REVERSE)
+        if(first EQUAL -1 OR NOT first EQUAL last)
+            message(FATAL_ERROR "'${line}' should come exactly once\n${err}")
+        endif()
+    endforeach()
+    if(err MATCHES "Cannot load the settings|Sanitizer|runtime error")
+        message(FATAL_ERROR "unexpected lines\n${err}")
+    endif()
 else()
     message(FATAL_ERROR "unknown case ${CASE}")
 endif()

@@ -8,15 +8,19 @@
 #include "engine/platform/runner.h"
 #include "engine/platform/sdl/gl_probe.h"
 #include "engine/platform/sdl/sdl_events.h"
+#include "engine/platform/sdl/window_shape.h"
 #include "engine/platform/session.h"
 #include "engine/scene/log.h"
+#include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -29,17 +33,24 @@ constexpr float kLongestFrame = 0.1f;
 constexpr int kHiddenWaitMs = 250;
 constexpr Vec2 kStartWindow{1280, 720};
 
-// Read when SDL's video starts, so set before the display probe starts it.
-void SetVideoHints() {
+// Read when SDL's video starts, so set before the display probe starts it. The window class
+// (X11's WM_CLASS, Wayland's app id) is what docks match to the desktop entry; one the user set
+// in the environment stays.
+void SetVideoHints(std::string_view windowClass) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (!windowClass.empty()) {
+        const std::string name(windowClass);
+        setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
+    }
 }
 
 // SDL's video part, for the life of a windowed run.
 class VideoSystem {
 public:
-    VideoSystem() {
-        SetVideoHints();
+    explicit VideoSystem(std::string_view windowClass) {
+        SetVideoHints(windowClass);
         m_ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!m_ok) {
             LogError(std::string("Cannot start the video system: ") + SDL_GetError());
@@ -79,9 +90,20 @@ Vec2 WindowSize(SDL_Window* window) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void ToggleFullscreen(SDL_Window* window) {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+// The game's icon on the window, for title bars, docks and window switchers.
+void SetIcon(SDL_Window* window, const ResourceStore& store, std::string_view icon) {
+    if (icon.empty()) {
+        return;
+    }
+    constexpr std::array<std::string_view, 1> kPng{".png"};
+    const auto file = store.Find(icon, kPng);
+    sdl::SurfacePtr picture(file ? IMG_Load(file->string().c_str()) : nullptr);
+    if (!picture) {
+        LogInfo("The window has no icon: no picture " + std::string(icon) + " in " +
+                store.Root().string());
+        return;
+    }
+    SDL_SetWindowIcon(window, picture.get());
 }
 
 // Pictures are chosen for the scale the display promised; once the window draws, scenes loaded
@@ -104,24 +126,46 @@ void FollowDrawScale(Session& session) {
     store.SetDrawScale(actual);
 }
 
-void PumpEvents(Session& session, SDL_Window* window, EventTranslator& translator) {
+// The size the renderer draws at, on every change, for scripts and tests that watch the window.
+void FollowOutput(Session& session, std::string& shown) {
+    session.renderer->UpdateOutputSize();
+    FollowDrawScale(session);
+    const Vec2 output = session.renderer->View().output;
+    char line[64];
+    std::snprintf(line, sizeof line, "output %dx%d", static_cast<int>(output.x),
+                  static_cast<int>(output.y));
+    if (line != shown) {
+        shown = line;
+        Trace("window", line);
+    }
+}
+
+// One open window and what the loop keeps about it.
+struct OpenWindow {
+    SDL_Window* window;
+    WindowShape shape;
+    EventTranslator translator;
+    std::string output; // the output size last traced
+};
+
+void PumpEvents(Session& session, OpenWindow& open) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         const WindowAction action =
-            translator.Translate(event, session.renderer->View(), WindowSize(window),
-                                 session.pointer, session.world.GetInput());
+            open.translator.Translate(event, session.renderer->View(), WindowSize(open.window),
+                                      session.pointer, session.world.GetInput());
         if (action == WindowAction::Quit) {
             session.world.Quit(0);
         } else if (action == WindowAction::ToggleFullscreen) {
-            ToggleFullscreen(window);
+            open.shape.ToggleFullscreen();
+            FollowOutput(session, open.output);
         } else if (action == WindowAction::Hidden) {
             session.Hide();
-        } else if (action == WindowAction::Shown || action == WindowAction::OutputChanged) {
-            if (action == WindowAction::Shown) {
-                session.Show();
-            }
-            session.renderer->UpdateOutputSize();
-            FollowDrawScale(session);
+        } else if (action == WindowAction::Shown) {
+            session.Show();
+            FollowOutput(session, open.output);
+        } else if (action == WindowAction::OutputChanged) {
+            FollowOutput(session, open.output);
         }
     }
 }
@@ -163,9 +207,9 @@ float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, boo
     return CanvasView::Fit(canvas, window).scale;
 }
 
-DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas) {
+DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass) {
     DisplayProbe probe;
-    SetVideoHints();
+    SetVideoHints(windowClass);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return probe;
     }
@@ -190,7 +234,7 @@ std::string NoDisplayMessage(const GameDefinition& game) {
 }
 
 int RunWindowed(Session& session, const GameDefinition& game) {
-    VideoSystem video;
+    VideoSystem video(game.windowClass);
     if (!video.Ok() || !IsAskedForOrOnScreen(SDL_GetCurrentVideoDriver())) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
         return 2;
@@ -204,6 +248,14 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         LogError(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
     }
+    SetIcon(window.get(), session.world.Resources(), game.windowIcon);
+    OpenWindow open{window.get(),
+                    WindowShape(window.get(), {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               static_cast<int>(kStartWindow.x),
+                                               static_cast<int>(kStartWindow.y)}),
+                    {},
+                    {}};
+    open.shape.Settle();
     const bool software = WantsSoftware(session.options, window.get());
     if (software) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -214,14 +266,13 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     }
     session.AwaitFirstScene();
     session.world.SetDrawStage(session.renderer.get());
-    FollowDrawScale(session);
+    FollowOutput(session, open.output);
     SetUrlOpening(true);
-    EventTranslator translator;
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = kHeadlessFrame;
     bool clipsQueued = false;
     while (!session.ReachedLimit()) {
-        PumpEvents(session, window.get(), translator);
+        PumpEvents(session, open);
         if (session.Hidden()) {
             SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
             last = SDL_GetPerformanceCounter();

@@ -1,5 +1,6 @@
 #pragma once
-// The windowed back end: an SDL window (resizable, high-density aware, --fullscreen or F11) and
+// The windowed back end: an SDL window (resizable, high-density aware, --fullscreen or F11, see
+// window_shape.h; the game's icon and window class) and
 // renderer (vsync; --software for SDL's software renderer, also chosen where OpenGL would only
 // draw in software, see gl_probe.h; --gl overrides). Frames take the measured time,
 // paced by vsync or, failing that, by sleeping up to the target frame rate. URLs really open
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -29,8 +31,9 @@ struct DisplayProbe {
     std::shared_ptr<void> video;
 };
 
-/// Asks SDL about the main display; the video system stays up while the probe is held.
-DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas);
+/// Asks SDL about the main display; the video system stays up while the probe is held. The
+/// window class is set first, as SDL reads it when its video starts.
+DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass = {});
 
 /// The draw scale of a canvas in a window: pure arithmetic, for ProbeDisplay and its tests.
 /// desktopPixels and desktopBounds are the display's mode (pixels) and bounds (window units).

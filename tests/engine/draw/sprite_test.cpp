@@ -7,6 +7,8 @@
 
 #include <SDL_image.h>
 
+#include <fstream>
+
 namespace engine {
 namespace {
 
@@ -79,6 +81,98 @@ TEST(SheetTest, MissingPathsLoadNothingWithOneLineEach) {
     ASSERT_EQ(log.Lines().size(), 2U);
     EXPECT_EQ(log.Lines()[0].text, "No picture Items/none in " + folder.Path().string());
     EXPECT_EQ(log.Lines()[1].text, "No picture Planets/none in " + folder.Path().string());
+}
+
+// A PNG's two ends and nothing between: a header giving width by height, then the end chunk.
+std::string PngEnds(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((side >> shift) & 0xFF));
+        }
+    }
+    bytes += std::string("\x08\x06\0\0\0"
+                         "CRC!",
+                         9);
+    return bytes + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+
+struct DamagedPicture {
+    const char* name;
+    std::string bytes;
+    const char* reason; // after "Cannot read the picture FILE: "
+};
+
+// Each is refused when loaded, from its two ends and before any pixel is decoded, with one line
+// naming the file and what is wrong, however often it is asked for.
+TEST(DamagedPictureTest, IsRefusedWithOneLineNamingItsFile) {
+    TempFolder folder;
+    WritePicture(folder.Path() / "good.png");
+    std::string good(std::filesystem::file_size(folder.Path() / "good.png"), '\0');
+    std::ifstream(folder.Path() / "good.png", std::ios::binary)
+        .read(good.data(), static_cast<std::streamsize>(good.size()));
+    const DamagedPicture cases[] = {
+        {"empty", "", "it is not a PNG picture"},
+        {"text", "not a picture at all, only words", "it is not a PNG picture"},
+        {"half", good.substr(0, good.size() / 2), "it is cut short (no end chunk)"},
+        {"no_end", good.substr(0, good.size() - 1), "it is cut short (no end chunk)"},
+        {"huge", PngEnds(16384, 16384),
+         "it is 16384x16384, larger than the 4096 a side the game's pictures keep to"},
+        {"one_too_wide", PngEnds(4097, 1), "it is 4097x1, larger than the 4096"},
+        {"no_pixels", PngEnds(0, 8), "its header gives no pixels"},
+    };
+    for (const DamagedPicture& c : cases) {
+        const auto file = folder.Path() / "Items" / (std::string(c.name) + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << c.bytes;
+    }
+    ResourceStore store(folder.Path());
+    ::testing::internal::CaptureStderr();
+    LogCapture log;
+    for (int round = 0; round < 3; ++round) {
+        for (const DamagedPicture& c : cases) {
+            const std::string path = std::string("Items/") + c.name;
+            EXPECT_FALSE(LoadSprite(store, path)) << c.name;
+            EXPECT_TRUE(LoadSpriteSheet(store, path).empty()) << c.name;
+        }
+    }
+    for (const DamagedPicture& c : cases) {
+        const std::string line =
+            "Cannot read the picture " +
+            (folder.Path() / "Items" / (std::string(c.name) + ".png")).string() + ": " + c.reason;
+        EXPECT_EQ(log.CountContaining(line), 1) << line;
+    }
+    EXPECT_EQ(log.Lines().size(), std::size(cases));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A double-size picture may be twice the largest side, and no more.
+TEST(DamagedPictureTest, TheLargestSideDoublesAtDensityTwo) {
+    TempFolder folder;
+    const auto file = folder.Path() / "atlas@2x.png";
+    std::ofstream(file, std::ios::binary) << PngEnds(8192, 6144);
+    EXPECT_EQ(PictureFileSize(file, 2), (std::pair{8192, 6144}));
+    EXPECT_EQ(PictureFileSize(file, 1), std::nullopt);
+    std::ofstream(file, std::ios::binary) << PngEnds(8194, 8);
+    EXPECT_EQ(PictureFileSize(file, 2), std::nullopt);
+}
+
+TEST(SheetTest, AnAtlasWithoutItsSheetIsOneSpriteWithOneLineNamingTheSheet) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Planets");
+    WritePicture(folder.Path() / "Planets/Lone.png");
+    ResourceStore store(folder.Path());
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        const auto sprites = LoadSpriteSheet(store, "Planets/Lone");
+        ASSERT_EQ(sprites.size(), 1U);
+        EXPECT_EQ(sprites[0].rect, (Rect{0, 0, 4, 4}));
+    }
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].text, "No sprite sheet Planets/Lone.sheet in " +
+                                       folder.Path().string() +
+                                       " (missing, empty or unreadable); Planets/Lone is drawn as "
+                                       "one sprite");
 }
 
 TEST(SheetTest, WithoutAContentFolderOrWithoutAPathNothingIsMissing) {

@@ -111,18 +111,27 @@ TEST_F(TextureMemoryTest, APictureWhosePixelsDoNotDecodeReadsTransparentWithOneL
     const auto good = WritePicture(folder, "good.png", kRed);
     std::string bytes(std::filesystem::file_size(good), '\0');
     std::ifstream(good, std::ios::binary).read(bytes.data(), static_cast<long>(bytes.size()));
-    bytes.resize(40); // the header and a torn first chunk
-    const auto torn = folder.Path() / "torn.png";
-    std::ofstream(torn, std::ios::binary) << bytes;
-    LogCapture log;
-    const auto texture = Texture::LoadFile(torn);
-    ASSERT_NE(texture, nullptr) << "its header is sound";
-    EXPECT_EQ(texture->Width(), 4);
-    EXPECT_EQ(texture->GetPixel(0, 3), Pixel{});
-    EXPECT_FALSE(texture->Opaque());
-    EXPECT_EQ(log.CountContaining("Cannot decode the picture"), 1);
-    std::ofstream(folder.Path() / "text.png") << "not a picture";
-    EXPECT_EQ(Texture::LoadFile(folder.Path() / "text.png"), nullptr);
+    // Sound at both ends, damaged inside: only decoding finds it.
+    const std::size_t data = bytes.find("IDAT") + 6;
+    ASSERT_LT(data, bytes.size() - 12);
+    bytes[data] = static_cast<char>(bytes[data] ^ 0x5A);
+    const auto damaged = folder.Path() / "damaged.png";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    ::testing::internal::CaptureStderr();
+    {
+        LogCapture log;
+        const auto texture = Texture::LoadFile(damaged);
+        ASSERT_NE(texture, nullptr) << "its header is sound";
+        EXPECT_EQ(texture->Width(), 4);
+        EXPECT_EQ(texture->GetPixel(0, 3), Pixel{});
+        EXPECT_FALSE(texture->Opaque());
+        ASSERT_EQ(log.Lines().size(), 1U);
+        EXPECT_EQ(
+            log.Lines()[0].text.rfind("Cannot decode the picture " + damaged.string() + ": ", 0),
+            0U)
+            << log.Lines()[0].text;
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the decoder itself prints nothing";
 }
 
 } // namespace

@@ -27,6 +27,17 @@ TEST(CommandLineTest, ReadsEveryKindOfOption) {
     EXPECT_EQ(std::get<RunOptions>(none).density, std::nullopt) << "the display's unless asked";
 }
 
+TEST(CommandLineTest, TakesRunsOfUpToADayAndNegativeLookingValues) {
+    const auto parsed = ParseCommandLine(
+        {"--seconds", "86400", "--frames", "5184000", "--data-dir", "-data", "--seed", "0"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed))
+        << std::get<CommandLineError>(parsed).message;
+    const auto& o = std::get<RunOptions>(parsed);
+    EXPECT_EQ(o.seconds, 86400.0);
+    EXPECT_EQ(o.frames, 5184000);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("-data")) << "one dash is a name, not an option";
+}
+
 TEST(CommandLineTest, TheLaterOfFullscreenAndWindowedWins) {
     struct Case {
         std::vector<std::string> args;
@@ -50,14 +61,31 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
         std::vector<std::string> args;
         const char* mentions;
     } cases[] = {
-        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
-        {{"--frames", "ten"}, "ten"},       {{"--frames", "0"}, "0"},
-        {{"--seconds", "-1"}, "-1"},        {{"--seed", "1x"}, "1x"},
-        {{"--headless", "extra"}, "extra"}, {{"--windowed", "yes"}, "yes"},
-        {{"--software", "--gl"}, "--gl"},   {{"--density"}, "--density"},
-        {{"--density", "two"}, "two"},      {{"--density", "0"}, "0"},
-        {{"--density", "-2"}, "-2"},        {{"--density", "25"}, "25"},
-        {{"--density", "nan"}, "nan"},      {{"--density", "2x"}, "2x"},
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--frames", "0"}, "0"},
+        {{"--seconds", "-1"}, "-1"},
+        {{"--seed", "1x"}, "1x"},
+        {{"--headless", "extra"}, "extra"},
+        {{"--windowed", "yes"}, "yes"},
+        {{"--software", "--gl"}, "--gl"},
+        {{"--density"}, "--density"},
+        {{"--density", "two"}, "two"},
+        {{"--density", "0"}, "0"},
+        {{"--density", "-2"}, "-2"},
+        {{"--density", "25"}, "25"},
+        {{"--density", "nan"}, "nan"},
+        {{"--density", "2x"}, "2x"},
+        // A run longer than a day is a typo, not a run: as the frame count, so the time.
+        {{"--seconds", "inf"}, "at most 86400"},
+        {{"--seconds", "1e308"}, "1e308"},
+        {{"--seconds", "86400.5"}, "86400.5"},
+        {{"--frames", "5184001"}, "from 1 to 5184000"},
+        // A value that is an option: the value was forgotten, and the option must not be eaten.
+        {{"--data-dir", "--frames", "3"}, "--data-dir needs a value DIR, not the option --frames"},
+        {{"--script", "--headless"}, "not the option --headless"},
+        {{"--screenshot", "--trace"}, "not the option --trace"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseCommandLine(c.args);

@@ -97,10 +97,31 @@ TEST_F(ContentSearchTest, ThePlacesBesideTheProgramAreTriedInOrderUntilOneIsComp
 TEST_F(ContentSearchTest, NoCompletePlaceNamesEveryPlaceLookedInAndHowToPointElsewhere) {
     WithoutFont("build");
     EXPECT_EQ(Chosen(), "refused: no game content found (looked in " +
-                            (root.Path() / "build").string() + ", " +
+                            (root.Path() / "build").string() + ": Fonts/Latin.ttf missing, " +
                             (root.Path() / "share/game").string() +
-                            "); point to the cooked content folder with --content DIR or "
-                            "GAME_CONTENT=DIR");
+                            ": no such folder); point to the cooked content folder with --content "
+                            "DIR or GAME_CONTENT=DIR");
+}
+
+// A file that is there but fails its check (a font that does not open) is as good as missing,
+// and the line says why.
+TEST_F(ContentSearchTest, AFileThatFailsItsCheckCountsAsMissing) {
+    search.required.front().check =
+        [](const std::filesystem::path& file) -> std::optional<std::string> {
+        if (file.filename() == "Latin.otf" && std::filesystem::file_size(file) < 5) {
+            return "is not a font";
+        }
+        return std::nullopt;
+    };
+    Complete("build");
+    root.Write("share/game/Fonts/Latin.otf", "a real font at last");
+    root.Write("share/game/Backgrounds/menu.png", "picture");
+    EXPECT_EQ(Chosen(), (root.Path() / "share/game").string()) << "the damaged place is passed";
+    search.fromCommandLine = root.Path() / "build";
+    EXPECT_EQ(Chosen(), "refused: no game content in " + (root.Path() / "build").string() +
+                            " (named by --content, Fonts/Latin.otf missing (the file there is "
+                            "not a font)); point to the cooked content folder with --content DIR "
+                            "or GAME_CONTENT=DIR");
 }
 
 TEST_F(ContentSearchTest, WithNothingRequiredTheFallbackStandsAsItIs) {

@@ -2,9 +2,13 @@
 
 #include "tests/support/TempFolder.h"
 
+#include "engine/scene/log.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +60,39 @@ TEST_F(DataFolderTest, AnOverrideWinsAndARelativeXdgDataHomeIsIgnored) {
     ::setenv("HOME", temp.Path().c_str(), 1);
     EXPECT_EQ(engine::PrivateDataFolder(std::nullopt, "little-orbit"),
               temp.Path() / ".local" / "share" / "little-orbit");
+}
+
+// An empty, unset or relative HOME would put the save under the folder the game started in:
+// the home comes from the password database instead.
+TEST_F(DataFolderTest, WithoutAnAbsoluteHomeTheHomeComesFromThePasswordDatabase) {
+    ::unsetenv("XDG_DATA_HOME");
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::filesystem::path expected =
+        std::filesystem::path(entry->pw_dir) / ".local" / "share" / "little-orbit";
+    for (const char* home : std::initializer_list<const char*>{"", "relative/home", nullptr}) {
+        if (home) {
+            ::setenv("HOME", home, 1);
+        } else {
+            ::unsetenv("HOME");
+        }
+        EXPECT_EQ(engine::DefaultDataFolder("little-orbit"), expected)
+            << (home ? home : "HOME unset");
+    }
+}
+
+// XDG_DATA_HOME naming a file: one line at start, and no folder, so the game plays without
+// saving.
+TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsOneLine) {
+    temp.Write("plain-file", "not a folder");
+    ::setenv("XDG_DATA_HOME", (temp.Path() / "plain-file").c_str(), 1);
+    engine::LogCapture log;
+    EXPECT_EQ(engine::PrivateDataFolder(std::nullopt, "little-orbit"), std::nullopt);
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_NE(log.Lines()[0].text.find((temp.Path() / "plain-file" / "little-orbit").string()),
+              std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("plays without saving"), std::string::npos);
 }
 
 } // namespace

@@ -36,6 +36,14 @@ const RefusedStart kRefused[] = {
          g.requiredContent = {{"Fonts/Latin", {".ttf"}}};
      },
      "(named by --content, Fonts/Latin.ttf missing)"},
+    {"ScreenshotInAMissingFolder",
+     [](RunOptions& o, GameDefinition&, const TempFolder& t) {
+         o.screenshot = t.Path() / "none" / "shot.png";
+     },
+     "--screenshot "},
+    {"ScreenshotOntoAFolder",
+     [](RunOptions& o, GameDefinition&, const TempFolder& t) { o.screenshot = t.Path(); },
+     ": is a folder"},
 };
 
 class RunnerRefuses : public ::testing::TestWithParam<RefusedStart> {};
@@ -68,6 +76,19 @@ TEST_P(RunnerRefuses, WithExitTwoAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunnerRefuses, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that looks writable to root, as CI runs, but takes no file: the run plays, then the
+// screenshot fails at its end and that is the run's result.
+TEST(RunnerScreenshot, OneThatCannotBeWrittenAtTheEndIsExitTwo) {
+    RunOptions options;
+    options.frames = 2;
+    options.screenshot = "/proc/little-orbit-shot.png";
+    const auto result =
+        testing_support::RunScene([](World& w) { w.CreateObject("Still"); }, options);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find("--screenshot /proc/little-orbit-shot.png"), std::string::npos)
+        << result.errors;
+}
 
 // Counts its frames and remembers whether its scene had finished building before the first.
 class FirstSteps : public Component {

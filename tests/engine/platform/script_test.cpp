@@ -6,6 +6,13 @@
 #include "engine/scene/trace.h"
 #include "engine/ui/button.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -45,9 +52,11 @@ void ButtonScene(World& world) {
     });
 }
 
+using namespace std::string_view_literals;
+
 struct ScriptCase {
     const char* name;
-    const char* script;
+    std::string_view script;
     int exitCode;
     const char* error; // part of stderr, "" for none
 };
@@ -97,6 +106,23 @@ const ScriptCase kCases[] = {
     {"drag_from_point_to_nan", "drag 300 200 nan 210 0.1\n", 2,
      "script.txt:1: \"nan\" is not a finite number"},
     {"drag_with_six_arguments", "drag 1 2 3 4 5 6\n", 2, "wrong number of arguments for drag"},
+    // Waits are capped at a day, as frame counts are: longer never ends in practice.
+    {"wait_a_day_is_the_most", "wait 86400.5\n", 2,
+     "script.txt:1: \"86400.5\" seconds is more than 86400 (one day)"},
+    {"wait_1e9", "tap Go\nwait 1e9\n", 2, "script.txt:2: \"1e9\" seconds is more than 86400"},
+    {"waitfor_1e9", "waitfor Bell 1e9\n", 2, "script.txt:1: \"1e9\" seconds is more than 86400"},
+    {"drag_time_1e308", "drag Go Go 1e308\n", 2, "script.txt:1: \"1e308\" seconds is more"},
+    {"pointer_past_float", "pointer 1e300 10\n", 2, "\"1e300\" is not a finite number"},
+    {"wait_a_day_fits_the_check", "wait 86400\nquit\n", 0, ""},
+    // Only the keys a back end sends are keys.
+    {"key_back", "key back\nkey a\nkey 7\nkey f11\nquit\n", 0, ""},
+    {"key_unknown", "key back\nkey escape\n", 2,
+     "script.txt:2: unknown key \"escape\"; the keys are back, space, return, f11, a to z, 0 to 9"},
+    {"key_capital", "key A\n", 2, "script.txt:1: unknown key \"A\""},
+    // A control byte is named by its code and line, never echoed.
+    {"nul_byte", "wait 0\nexpect a\0b\n"sv, 2,
+     "script.txt:2: holds the control byte 0x00 (NUL); a script is plain text"},
+    {"escape_byte", "tap Go\x1b[2J\n", 2, "script.txt:1: holds the control byte 0x1B"},
 };
 
 class ScriptTest : public testing::TestWithParam<ScriptCase> {};
@@ -104,7 +130,7 @@ class ScriptTest : public testing::TestWithParam<ScriptCase> {};
 TEST_P(ScriptTest, EndsTheRunWithTheRightCodeAndMessage) {
     TempFolder folder;
     RunOptions options;
-    options.script = folder.Write("script.txt", GetParam().script);
+    options.script = folder.Write("script.txt", std::string(GetParam().script));
     options.frames = 600;
     const RunResult result = RunScene(ButtonScene, options);
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.errors;
@@ -153,7 +179,7 @@ class DragScriptTest : public testing::TestWithParam<ScriptCase> {};
 TEST_P(DragScriptTest, MovesTheHeldPointerOntoAnObjectOrAPoint) {
     TempFolder folder;
     RunOptions options;
-    options.script = folder.Write("script.txt", GetParam().script);
+    options.script = folder.Write("script.txt", std::string(GetParam().script));
     options.frames = 600;
     const RunResult result = RunScene(DragScene, options);
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.errors;
@@ -203,7 +229,7 @@ class TwinScriptTest : public testing::TestWithParam<ScriptCase> {};
 TEST_P(TwinScriptTest, FindsTheKthLiveObjectOfAName) {
     TempFolder folder;
     RunOptions options;
-    options.script = folder.Write("script.txt", GetParam().script);
+    options.script = folder.Write("script.txt", std::string(GetParam().script));
     options.frames = 600;
     const RunResult result = RunScene(TwinScene, options);
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.errors;
@@ -231,6 +257,39 @@ TEST(ScriptFileTest, AFolderGivenAsTheScriptIsExitTwo) {
     EXPECT_NE(result.errors.find(folder.Path().string() + ":0: is a folder, not a script file"),
               std::string::npos)
         << result.errors;
+}
+
+// A FIFO, where a plain open waits for a writer that never comes, and devices that read as
+// nothing or as endless zeros. Should the open wait after all, a writer comes after a few
+// seconds and the empty script that it gives passes, so the test fails instead of hanging.
+TEST(ScriptFileTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const std::filesystem::path fifo = folder.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& file :
+         {fifo, std::filesystem::path("/dev/null"), std::filesystem::path("/dev/zero")}) {
+        std::atomic<bool> done = false;
+        std::thread unblock([&] {
+            for (int tenth = 0; tenth < 50 && !done; ++tenth) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (!done) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        });
+        RunOptions options;
+        options.script = file;
+        const RunResult result = RunScene(ButtonScene, options);
+        done = true;
+        unblock.join();
+        EXPECT_EQ(result.exitCode, 2) << file;
+        EXPECT_NE(result.errors.find(file.string() + ":0: is not a regular file"),
+                  std::string::npos)
+            << result.errors;
+    }
 }
 
 TEST(ScriptFileTest, AScriptLongerThanAnyRealOneIsExitTwo) {

@@ -217,6 +217,7 @@ TEST_F(ExplorerTest, SpelledLettersReadClearlyAgainstTheirSlots) {
             Contrast(Luminance(over(c.r, slot[0]), over(c.g, slot[1]), over(c.b, slot[2])),
                      Luminance(slot[0], slot[1], slot[2]));
         EXPECT_GE(ratio, 4.5) << "slot " << i;
+        RecordProperty("contrast_slot_" + std::to_string(i), std::to_string(ratio));
     }
 }
 

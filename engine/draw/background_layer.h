@@ -1,0 +1,33 @@
+#pragma once
+// The output's first quad (the background) drawn once over black at output resolution, so
+// partial redraws copy it 1:1, which clips exactly, instead of scaling it again; private to the
+// renderer, which draws the quad into it between Begin and End.
+
+#include "engine/draw/dirty_area.h"
+#include "engine/draw/draw_command.h"
+#include "engine/draw/sdl_handles.h"
+
+namespace engine {
+
+/// A texture of the output's size holding the background as drawn there.
+class BackgroundLayer {
+public:
+    /// Whether the layer holds command as drawn on an output of that size.
+    bool Holds(const DrawCommand& command, Vec2 output) const;
+    /// Makes a new layer the size of output, cleared to black, and draws into it from now on;
+    /// false (and no layer) when SDL cannot.
+    bool Begin(SDL_Renderer* renderer, Uint32 format, const PixelBox& output);
+    /// Draws into the output again; the layer now holds command drawn for output.
+    void End(SDL_Renderer* renderer, const DrawCommand& command, Vec2 output);
+    /// Copies the layer 1:1 into the output, within clip (all of it when null).
+    void CopyTo(SDL_Renderer* renderer, const SDL_Rect* clip) const;
+    /// Drops the layer; before the SDL renderer it belongs to goes.
+    void Clear() { *this = {}; }
+
+private:
+    sdl::TexturePtr m_texture;
+    DrawCommand m_command;
+    Vec2 m_output;
+};
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/draw/texture_uploads.h"
+
+#include "engine/scene/color.h"
+
+#include <utility>
+
+namespace engine {
+
+SDL_Texture* TextureUploads::Of(SDL_Renderer* renderer, const std::shared_ptr<Texture>& texture) {
+    Upload& upload = m_uploads[texture.get()];
+    if (upload.owner.expired() || upload.owner.lock() != texture) {
+        upload = {texture, nullptr, 0};
+    }
+    if (!upload.texture) {
+        upload.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, texture->StoredWidth(),
+                                               texture->StoredHeight()));
+        if (!upload.texture) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(upload.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(upload.texture.get(), SDL_ScaleModeLinear);
+    }
+    if (upload.version != texture->Version()) {
+        upload.version = texture->Version();
+        SDL_UpdateTexture(upload.texture.get(), nullptr, texture->TopDownRows().data(),
+                          texture->StoredWidth() * static_cast<int>(sizeof(Pixel)));
+        m_copiesLetGo += texture->Uploaded();
+    }
+    return upload.texture.get();
+}
+
+SDL_Texture* TextureUploads::White(SDL_Renderer* renderer) {
+    if (!m_white) {
+        m_white.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (!m_white) {
+            return nullptr;
+        }
+        const Pixel opaque{255, 255, 255, 255};
+        SDL_UpdateTexture(m_white.get(), nullptr, &opaque, sizeof(Pixel));
+        SDL_SetTextureBlendMode(m_white.get(), SDL_BLENDMODE_BLEND);
+    }
+    return m_white.get();
+}
+
+void TextureUploads::DropStale() {
+    std::erase_if(m_uploads, [](const auto& entry) { return entry.second.owner.expired(); });
+}
+
+void TextureUploads::Clear() {
+    m_uploads.clear();
+    m_white.reset();
+}
+
+std::size_t TextureUploads::TakeCopiesLetGo() {
+    return std::exchange(m_copiesLetGo, 0);
+}
+
+} // namespace engine

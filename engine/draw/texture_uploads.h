@@ -1,0 +1,43 @@
+#pragma once
+// The renderer's copies of engine textures in SDL, private to the renderer: one per texture,
+// updated when the texture's version changes and dropped once the texture is gone, and a white
+// pixel that untextured quads tint.
+
+#include "engine/draw/sdl_handles.h"
+#include "engine/draw/texture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+
+/// The uploaded copies of the textures a renderer draws.
+class TextureUploads {
+public:
+    /// The copy of texture in renderer, made or updated as needed; nullptr when SDL cannot
+    /// make it.
+    SDL_Texture* Of(SDL_Renderer* renderer, const std::shared_ptr<Texture>& texture);
+    /// An opaque white pixel for untextured quads; nullptr when SDL cannot make it.
+    SDL_Texture* White(SDL_Renderer* renderer);
+    /// Drops the copies of textures that are gone.
+    void DropStale();
+    /// Drops every copy; before the SDL renderer they belong to goes.
+    void Clear();
+    /// Bytes of pictures' pixels let go by uploads since the last call.
+    std::size_t TakeCopiesLetGo();
+
+private:
+    struct Upload {
+        std::weak_ptr<const Texture> owner;
+        sdl::TexturePtr texture;
+        std::uint64_t version = 0;
+    };
+
+    std::unordered_map<const Texture*, Upload> m_uploads;
+    sdl::TexturePtr m_white;
+    std::size_t m_copiesLetGo = 0;
+};
+
+} // namespace engine
