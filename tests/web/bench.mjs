@@ -2,7 +2,8 @@
 //
 //   node bench.mjs start --site DIR --reference DIR [--rounds N]
 //       page open to the menu's first frame, and the bytes fetched before it, in alternate
-//       rounds against the one-texture SDL page (tests/web/reference), each in a fresh context
+//       rounds against the one-texture SDL page (tests/web/reference), each in a fresh context,
+//       and the part of it after the last of those bytes arrived
 //   node bench.mjs props --site DIR [--seconds S]
 //       the world's frame work (logic and drawing) at 1920x1080 in Mercury's props stage
 //   node bench.mjs size --site DIR
@@ -35,9 +36,10 @@ async function openOnce(browser, url) {
     const first = window.loFirstFrameAt;
     const entries = [...performance.getEntriesByType('navigation'),
       ...performance.getEntriesByType('resource')];
-    const bytes = entries.filter((e) => e.startTime < first)
-      .reduce((sum, e) => sum + e.encodedBodySize, 0);
-    return { ms: first, bytes };
+    const before = entries.filter((e) => e.startTime < first);
+    const bytes = before.reduce((sum, e) => sum + e.encodedBodySize, 0);
+    const lastByte = Math.max(...before.map((e) => e.responseEnd));
+    return { ms: first, bytes, afterLastByte: first - lastByte };
   });
   await context.close();
   return figures;
@@ -59,7 +61,8 @@ async function benchStart(args) {
   for (const [name, list] of Object.entries(runs)) {
     console.log(`${name}: first frame median ${median(list.map((r) => r.ms)).toFixed(0)} ms ` +
       `(min ${Math.min(...list.map((r) => r.ms)).toFixed(0)}, max ${Math.max(...list.map((r) => r.ms)).toFixed(0)}), ` +
-      `${list[0].bytes} bytes before it, ${rounds} rounds`);
+      `${list[0].bytes} bytes before it, ${rounds} rounds; from the last of those bytes to the ` +
+      `frame (the program's own start-up) median ${median(list.map((r) => r.afterLastByte)).toFixed(0)} ms`);
   }
 }
 

@@ -1,14 +1,15 @@
 // The browser build played in Debian's chromium by touch: the whole visit to Mercury with the
 // desktop end-to-end test's script and its check of the trace; a setting toggled and the page
 // reloaded, the setting and the first-run marker kept in the browser's storage with the save
-// file's desktop bytes; the menu and a visit at a phone's and a tablet's shape; and, where the
+// file's desktop bytes, and a damaged one moved aside as on the desktop; the menu and a visit at
+// a phone's and a tablet's shape; and, where the
 // browser mutes the page until a gesture, the start button holding the world until the tap.
 //
 //   node play_in_browser.mjs --site DIR --tables DIR --cooked DIR --save-tool PROGRAM
-//        --work DIR [--shots DIR]
+//        --game DESKTOP_PROGRAM --work DIR [--shots DIR]
 // Exit 0 when everything holds, 1 with the failures, 2 for bad arguments.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -29,10 +30,11 @@ function options() {
     const { values } = parseArgs({
       options: {
         site: { type: 'string' }, tables: { type: 'string' }, cooked: { type: 'string' },
-        'save-tool': { type: 'string' }, work: { type: 'string' }, shots: { type: 'string' },
+        'save-tool': { type: 'string' }, game: { type: 'string' }, work: { type: 'string' },
+        shots: { type: 'string' },
       },
     });
-    for (const needed of ['site', 'tables', 'cooked', 'save-tool', 'work']) {
+    for (const needed of ['site', 'tables', 'cooked', 'save-tool', 'game', 'work']) {
       if (!values[needed]) {
         throw new Error(`--${needed} is needed`);
       }
@@ -58,6 +60,15 @@ async function waitForWriteBack(page, after) {
 
 async function saveBytes(page) {
   return Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/data/datafiles.dat'))));
+}
+
+// The save the desktop game leaves after starting on a damaged one.
+function desktopAfterDamage(game, work, damaged) {
+  const data = join(work, 'desktop-data');
+  mkdirSync(data, { recursive: true });
+  writeFileSync(join(data, 'datafiles.dat'), damaged);
+  execFileSync(game, ['--headless', '--seconds', '1.5', '--data-dir', data], { stdio: 'ignore' });
+  return readFileSync(join(data, 'datafiles.dat'));
 }
 
 function settingsOf(tool, bytes, work, name) {
@@ -176,7 +187,7 @@ async function main() {
     // The same bytes as the desktop's save tool writes for those settings.
     const desktop = join(work, 'desktop.dat');
     execFileSync(args['save-tool'], ['write', desktop, ...shown.trim().split('\n')]);
-    if (!saved.equals(execFileSync('cat', [desktop]))) {
+    if (!saved.equals(readFileSync(desktop))) {
       failures.push('the browser\'s save file differs from the desktop\'s bytes for the same settings');
     }
     await page.close();
@@ -189,6 +200,27 @@ async function main() {
     }
     if (!(await saveBytes(page)).equals(saved)) {
       failures.push('after the reload the save file is not the one written before it');
+    }
+
+    // A damaged stored save, as on the desktop: moved aside to datafiles.dat.bad at the next
+    // start, and the first start's settings written in its place.
+    const damaged = Buffer.from([1, 2, 3, 4]);
+    const beforeDamage = await page.evaluate(() => performance.now());
+    await page.evaluate((bytes) => FS.writeFile('/data/datafiles.dat', new Uint8Array(bytes)),
+      [...damaged]);
+    await waitForWriteBack(page, beforeDamage);
+    await page.close();
+    page = await openGame(browser, site.url, kPhone, [], problems);
+    await sleep(1500);
+    const aside = await page.evaluate(() => {
+      const bad = FS.analyzePath('/data/datafiles.dat.bad');
+      return bad.exists ? Array.from(FS.readFile('/data/datafiles.dat.bad')) : null;
+    });
+    if (!aside || !Buffer.from(aside).equals(damaged)) {
+      failures.push('a damaged save was not moved aside to datafiles.dat.bad');
+    }
+    if (!(await saveBytes(page)).equals(desktopAfterDamage(args.game, work, damaged))) {
+      failures.push('after a damaged save the browser wrote other bytes than the desktop game');
     }
     await page.close();
 
@@ -217,7 +249,8 @@ async function main() {
     failures.forEach((f) => console.log(`  ${f}`));
     return 1;
   }
-  console.log('play_in_browser: the setting and the first-run marker survived a reload');
+  console.log('play_in_browser: the setting and the first-run marker survived a reload, a damaged ' +
+    'save was moved aside, and the sound waited for the first tap');
   return 0;
 }
 

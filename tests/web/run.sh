@@ -16,6 +16,7 @@ bash "$root/scripts/install-packages.sh" chromium
 (cd "$here" && npm ci --no-audit --no-fund --silent)
 node "$here/play_in_browser.mjs" --site "$web_dir/site" --tables "$root/content/tables" \
     --cooked "$desktop_dir/cooked" --save-tool "$desktop_dir/tools/save/little-orbit-save" \
+    --game "$desktop_dir/app/little-orbit" \
     --work "$web_dir/browser-test" "$@"
 node "$here/device_in_browser.mjs" --site "$web_dir/site" --tables "$root/content/tables" \
     --cooked "$desktop_dir/cooked" --work "$web_dir/device-test" "$@"

@@ -30,8 +30,10 @@ export class TouchPlayer {
     return at;
   }
 
+  // The script's seconds are the game's; on a busy machine the page's frames come slower than
+  // the wall clock, so the wall-clock limit is generous (it only ends a run that went wrong).
   async waitFor(name, seconds, line) {
-    const end = Date.now() + seconds * 1000;
+    const end = Date.now() + Math.max(seconds * 5, 15) * 1000;
     while (Date.now() < end) {
       if (await this.locate(name)) {
         return;
@@ -42,7 +44,7 @@ export class TouchPlayer {
   }
 
   async expect(text, line) {
-    const end = Date.now() + 10000;
+    const end = Date.now() + 30000;
     while (Date.now() < end) {
       const at = this.trace.findIndex((l, i) => i >= this.expectFrom && l.includes(text));
       if (at >= 0) {
