@@ -80,11 +80,16 @@
     }
   }, true);
 
+  // Behind the menu's first frame, so keeping the site never holds up the menu's own files.
   if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
+    var firstFrame = Module.loFirstFrame;
+    Module.loFirstFrame = function () {
+      if (firstFrame) {
+        firstFrame.apply(this, arguments);
+      }
       navigator.serviceWorker.register('service-worker.js').catch(function (error) {
         console.warn('Little Orbit plays online only here: ' + error);
       });
-    });
+    };
   }
 })();

@@ -7,43 +7,21 @@
 //   node device_in_browser.mjs --site DIR --tables DIR --cooked DIR --work DIR [--shots DIR]
 // Exit 0 when everything holds, 1 with the failures, 2 for bad arguments.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { parseArgs } from 'node:util';
 import { startBrowser } from './browser.mjs';
-import { openGame } from './game_page.mjs';
+import { kPhone, kTablet, openGame, testOptions } from './game_page.mjs';
 import { serveSite } from './site_server.mjs';
 import { TouchPlayer } from './touch_script.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-const kPhone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const kTablet = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const upright = (viewport) => ({ ...viewport, width: viewport.height, height: viewport.width });
 
 function options() {
-  try {
-    const { values } = parseArgs({
-      options: {
-        site: { type: 'string' }, tables: { type: 'string' }, cooked: { type: 'string' },
-        work: { type: 'string' }, shots: { type: 'string' },
-      },
-    });
-    for (const needed of ['site', 'tables', 'cooked', 'work']) {
-      if (!values[needed]) {
-        throw new Error(`--${needed} is needed`);
-      }
-    }
-    if (!existsSync(join(values.site, 'index.html'))) {
-      throw new Error(`--site ${values.site}: no index.html (build it with scripts/web.sh)`);
-    }
-    return values;
-  } catch (error) {
-    console.error(`device_in_browser: ${error.message}`);
-    process.exit(2);
-  }
+  return testOptions('device_in_browser', ['site', 'tables', 'cooked', 'work']);
 }
 
 // The desktop end-to-end test's road of a Mercury visit, as script lines, and its check.
@@ -83,6 +61,16 @@ async function traced(trace, text, from = 0, seconds = 10) {
 
 const timeOf = (line) => Number(line.split(' ')[0]);
 
+// A new page of the game at a phone's shape, played along the road up to the first line that
+// starts with prefix.
+async function openOnTheRoad(browser, url, road, prefix, problems) {
+  const trace = [];
+  const page = await openGame(browser, url, kPhone, trace, problems);
+  const player = new TouchPlayer(page, trace);
+  await player.run(roadUpTo(road, prefix));
+  return { page, trace, player };
+}
+
 // Two fingers down on two tiles, moving together in every frame onto their slots, lifted there.
 async function twoFingersPlace(page, player, moves) {
   const cdp = await page.createCDPSession();
@@ -105,10 +93,7 @@ async function twoFingersPlace(page, player, moves) {
 }
 
 async function testTwoFingers(browser, url, road, failures, problems) {
-  const trace = [];
-  const page = await openGame(browser, url, kPhone, trace, problems);
-  const player = new TouchPlayer(page, trace);
-  await player.run(roadUpTo(road, 'press Letter'));
+  const { page, trace, player } = await openOnTheRoad(browser, url, road, 'press Letter', problems);
   await sleep(500);
   const from = trace.length;
   // "mercury": m and u, in slots 1 and 5.
@@ -208,10 +193,8 @@ async function testOffline(context, args, road, failures, problems) {
 // Hidden in the middle of the puzzle and shown again, the game goes on where it stood: no game
 // time passes while hidden, and the pieces left are still to be placed.
 async function testHidden(browser, url, road, failures, problems) {
-  const trace = [];
-  const page = await openGame(browser, url, kPhone, trace, problems);
-  const player = new TouchPlayer(page, trace);
-  await player.run(roadUpTo(road, 'drag GOPuzzlePanel/Piece2'));
+  const { page, trace, player } =
+    await openOnTheRoad(browser, url, road, 'drag GOPuzzlePanel/Piece2', problems);
   const from = trace.length;
   const other = await browser.newPage();
   await other.bringToFront();

@@ -1,4 +1,34 @@
-// Opening the game in a page of the browser, with its trace lines collected.
+// What the browser tests share: their command line, the screens they play on, and opening the
+// game in a page of the browser with its trace lines collected.
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+
+// CSS pixels and density: a 19.5:9 phone held sideways, a 4:3 tablet.
+export const kPhone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+export const kTablet = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+/** The test's options: each of needed must be given, and --site must hold a built site; a bad
+ * command line ends the run with exit code 2, naming the test. */
+export function testOptions(test, needed) {
+  try {
+    const options = Object.fromEntries(
+      [...needed, 'shots'].map((name) => [name, { type: 'string' }]));
+    const { values } = parseArgs({ options });
+    for (const name of needed) {
+      if (!values[name]) {
+        throw new Error(`--${name} is needed`);
+      }
+    }
+    if (!existsSync(join(values.site, 'index.html'))) {
+      throw new Error(`--site ${values.site}: no index.html (build it with scripts/web.sh)`);
+    }
+    return values;
+  } catch (error) {
+    console.error(`${test}: ${error.message}`);
+    process.exit(2);
+  }
+}
 
 /** A page of the site at a viewport, in a browser or one of its contexts; resolves once the
  * menu's first frame is up. The page's trace lines go to trace, its errors to problems;
