@@ -21,6 +21,12 @@ class AudioController : public engine::Component {
 public:
     /// Number of clips in the bank.
     static constexpr int kClipCount = 35;
+    /// The sounds the game asks for by name, by their numbers in the bank.
+    static constexpr int kSoundBlop = 0;       ///< an object pops up, a prop is released
+    static constexpr int kSoundGumBlow = 1;    ///< a body flies
+    static constexpr int kSoundOoFast = 27;    ///< the props stage begins
+    static constexpr int kSoundSparkle = 32;   ///< a puzzle piece or a prop lands in its place
+    static constexpr int kSoundFairyDust = 33; ///< the win celebration
     /// Resource path of each clip, by sound number.
     static constexpr std::array<std::string_view, kClipCount> kClipPaths{
         "Sounds/blop",

@@ -1,5 +1,6 @@
 #include "menu/MainMenuScene.h"
 
+#include "core/Bodies.h"
 #include "core/Canvas.h"
 #include "core/Constants.h"
 #include "menu/ButtonLanguage.h"
@@ -33,13 +34,13 @@ constexpr std::string_view kBackground = "Backgrounds/menu";
 constexpr std::string_view kCloseButton = "UI/button_close";
 
 // The body buttons, by body number 1 to 12, named after their bodies in English.
-constexpr std::array<std::string_view, 12> kBodyNames{"Sun",     "Mercury", "Venus",  "Earth",
-                                                      "Mars",    "Jupiter", "Saturn", "Uranus",
-                                                      "Neptune", "Pluto",   "Moon",   "Comet"};
+constexpr std::array<std::string_view, Bodies::kCount> kBodyNames{
+    "Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
+    "Saturn", "Uranus",  "Neptune", "Pluto", "Moon", "Comet"};
 // How each body's face comes alive (MenuFace): most smile after their own short delay, so the
 // menu wakes up one face at a time; Earth and the Comet greet the child with a wink at once;
 // the Sun, the biggest button colour on the screen, stays calm and still.
-constexpr std::array<int, 12> kFaceCategories{2, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+constexpr std::array<int, Bodies::kCount> kFaceCategories{2, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
 // A still face shows the calm resting face.
 constexpr int kMenuFaceExpression = 1;
 constexpr int kBodiesPerRow = 6;

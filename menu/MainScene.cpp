@@ -55,22 +55,25 @@ struct TitleBody {
     engine::Vec2 radii;
     float eccentricity;
     Around around;
-    float startTurns; // where it starts, as a part of a lap: picked so no two start together
+    // Where it starts, as a part of a lap. Picked so that at the start no two bodies, names or
+    // controls overlap in any language: at least 40 px apart but for the Moon beside the Earth,
+    // and nothing but the Moon meets anything for almost half a second.
+    float startTurns;
 };
 
 constexpr int kOwnRadii = -1;
 constexpr std::array<TitleBody, 11> kBodies{{
-    {"Mercury", 2, 0.2408, kSmallestControl, 0, {}, 0, Around::Sun, 0.0F},
-    {"Venus", 3, 0.6152, kSmallestControl, 1, {}, 0, Around::Sun, 0.5F},
-    {"Earth", 4, 1.0, kSmallestControl, 2, {}, 0, Around::Sun, 0.3F},
-    {"Mars", 5, 1.8808, kSmallestControl, 3, {}, 0, Around::Sun, 0.75F},
-    {"Jupiter", 6, 11.862, 200, 4, {}, 0, Around::Sun, 0.1F},
-    {"Saturn", 7, 29.457, 210, 5, {}, 0, Around::Sun, 0.62F},
-    {"Uranus", 8, 84.011, 180, 6, {}, 0, Around::Sun, 0.4F},
-    {"Neptune", 9, 164.79, 180, 7, {}, 0, Around::Sun, 0.88F},
-    {"Pluto", 10, 247.94, kSmallestControl, 8, {}, 0, Around::Sun, 0.2F},
-    {"Moon", 11, 0.0748, kSmallestControl, kOwnRadii, {165, 135}, 0, Around::Earth, 0.0F},
-    {"Comet", 12, 75.32, kSmallestControl, kOwnRadii, {490, 280}, 0.7F, Around::Sun, 0.55F},
+    {"Mercury", 2, 0.2408, kSmallestControl, 0, {}, 0, Around::Sun, 0.028F},
+    {"Venus", 3, 0.6152, kSmallestControl, 1, {}, 0, Around::Sun, 0.592F},
+    {"Earth", 4, 1.0, kSmallestControl, 2, {}, 0, Around::Sun, 0.356F},
+    {"Mars", 5, 1.8808, kSmallestControl, 3, {}, 0, Around::Sun, 0.832F},
+    {"Jupiter", 6, 11.862, 200, 4, {}, 0, Around::Sun, 0.034F},
+    {"Saturn", 7, 29.457, 210, 5, {}, 0, Around::Sun, 0.597F},
+    {"Uranus", 8, 84.011, 180, 6, {}, 0, Around::Sun, 0.876F},
+    {"Neptune", 9, 164.79, 180, 7, {}, 0, Around::Sun, 0.226F},
+    {"Pluto", 10, 247.94, kSmallestControl, 8, {}, 0, Around::Sun, 0.967F},
+    {"Moon", 11, 0.0748, kSmallestControl, kOwnRadii, {165, 135}, 0, Around::Earth, 0.5F},
+    {"Comet", 12, 75.32, kSmallestControl, kOwnRadii, {490, 280}, 0.7F, Around::Sun, 0.563F},
 }};
 
 constexpr float kNameGap = 30;
@@ -127,6 +130,8 @@ engine::SceneObject& AddBody(engine::SceneObject& root, MainTitleController& tit
     engine::SceneObject& body =
         AddButton(root, std::string(name), {at, {size, size}}, BodySprite(sprites, number),
                   Call(title, &MainTitleController::btnClickedPlanet, number));
+    // A small child's tap lasts long enough for a fast body to slip from under the finger.
+    body.GetComponent<engine::Button>()->SetFollowsPress(true);
     title.txtBodyNames[static_cast<std::size_t>(number - 1)] =
         &AddLabel(body, "Name", {{at.x, at.y - size / 2 - kNameGap}, {320, 60}}, std::string(name),
                   kNameSize);

@@ -4,12 +4,15 @@
 # gate, the settings panel, the language panel, the title scene, the
 # game scene, the puzzle and props stages on the way through Mercury, the explorer, idle and
 # showing a body, and the anagram and the win of a visit to Mercury (played by
-# tests/scripts/visit_mercury.txt); in Japanese, the menu and the explorer showing Mercury (its
-# description and spelled name). Then the faces at 16:9: the menu as its faces come alive, a
-# face's reaction and the win.
+# tests/scripts/visit_mercury.txt), with a tile held over the others; the props placed and
+# drifting (behind the body); in Japanese, the menu, the explorer showing Mercury (its
+# description and spelled name) and the Moon's one-letter anagram (月); the title scene in its
+# first second. Then the faces at 16:9: the menu as its faces come alive, a face's reaction and
+# the win.
 #   docs/screenshots/capture.sh [build folder [shot...]]  (needs Xvfb, xdotool, ImageMagick's import)
-# Shots: menu info gate settings language main game puzzle props explorer explorer-body anagram win
-# menu-japanese explorer-japanese faces;
+# Shots: menu info gate settings language main game puzzle props props-drifting explorer
+# explorer-body anagram anagram-held anagram-moon-japanese win menu-japanese explorer-japanese
+# faces;
 # none named takes them all.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -32,7 +35,7 @@ declare -A steps=(
     [gate]="tap BtnParent"
     [settings]="tap BtnSettings"
     [language]="tap BtnLanguageSetting"
-    [main]="tap BtnEnter"
+    [main]=$'wait 2\ntap BtnEnter'
     [game]="tap Earth"
     [explorer]="tap SolarSystem"
     [explorer-body]=$'tap SolarSystem\nwait 1\ntap Saturn'
@@ -40,20 +43,30 @@ declare -A steps=(
     [explorer-japanese]=$'tap SolarSystem\nwait 1\ntap Mercury'
     [puzzle]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.5\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.5\npress GOPuzzlePanel/Piece2\npointer 1300 560'
     [props]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.4\ndrag GOPuzzlePanel/Piece2 GOPuzzlePanel/Slot2 0.4\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.4\ndrag GOPuzzlePanel/Piece4 GOPuzzlePanel/Slot4 0.4\nwaitfor Prop1 3\ndrag Prop1 770 400 0.3\nwaitfor Prop2 3\ndrag Prop2 1160 640 0.3\nwaitfor Prop3 3\npress Prop3'
+    [props-drifting]=$'tap Mercury\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.4\ndrag GOPuzzlePanel/Piece2 GOPuzzlePanel/Slot2 0.4\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.4\ndrag GOPuzzlePanel/Piece4 GOPuzzlePanel/Slot4 0.4\nwaitfor Prop1 3\ndrag Prop1 770 400 0.3\nwaitfor Prop2 3\ndrag Prop2 1160 640 0.3\nwaitfor Prop5 8'
     [anagram]="$(visit_until 'drag Letter5')"
+    [anagram-held]="$(visit_until 'drag Letter5')"$'\nwait 1\npress Letter3\npointer 1430 190'
+    [anagram-moon-japanese]=$'tap Moon\nwait 0.5\ndrag GOPuzzlePanel/Piece1 GOPuzzlePanel/Slot1 0.4\ndrag GOPuzzlePanel/Piece2 GOPuzzlePanel/Slot2 0.4\ndrag GOPuzzlePanel/Piece3 GOPuzzlePanel/Slot3 0.4\ndrag GOPuzzlePanel/Piece4 GOPuzzlePanel/Slot4 0.4\nwaitfor Prop1 3\ndrag Prop1 GOPlanet 0.4\nwait 2.5\ntap GOButtonDone'
     [win]="$(visit_until 'expect AnagramCompleted')"
 )
 # Shots that take a while to reach: a trace line that says the game is there.
 declare -A ready=(
+    [main]="scene Main"
     [anagram]="LetterSaved {0: 5}"
+    [anagram-held]="LetterSaved {0: 5}"
+    [anagram-moon-japanese]="SetUpAnaGram"
     [win]="AnagramCompleted"
 )
+# Seconds from that trace line to the picture; the title scene is shown in its first second.
+declare -A after=([main]=0.4)
 # Shots of a first start: no earlier run, so the first-information panel shows.
 declare -A fresh=([info]=yes)
 # Shots in another language than English, chosen on the language panel by an earlier run.
-declare -A language=([menu-japanese]=Japanese [explorer-japanese]=Japanese)
+declare -A language=([menu-japanese]=Japanese [explorer-japanese]=Japanese
+    [anagram-moon-japanese]=Japanese)
 # Seconds from the start of a run to its picture; the stages need time to be played.
-declare -A settle=([puzzle]=5 [props]=10 [explorer-body]=8 [explorer-japanese]=8)
+declare -A settle=([main]=2 [puzzle]=5 [props]=10 [props-drifting]=14 [explorer-body]=8
+    [explorer-japanese]=8)
 shots=()
 faces_too=yes
 if [ $# -gt 0 ]; then
@@ -111,11 +124,11 @@ for shape in "${!shapes[@]}"; do
         DISPLAY=":$display" xdotool windowmove "$window" 0 0 windowsize "$window" ${shapes[$shape]/x/ }
         sleep "$(( ${settle[$shot]:-4} - 1 ))"
         if [[ -n "${ready[$shot]:-}" ]]; then
-            for _ in $(seq 120); do
+            for _ in $(seq 600); do
                 grep -qF "${ready[$shot]}" "$work/$shot.log" && break
-                sleep 0.5
+                sleep 0.1
             done
-            sleep 2
+            sleep "${after[$shot]:-2}"
         fi
         DISPLAY=":$display" import -window root "$here/$shot-$shape.png"
         wait "$run"

@@ -3,18 +3,17 @@
 #include "engine/draw/background_layer.h"
 #include "engine/draw/dirty_area.h"
 #include "engine/draw/draw_command.h"
+#include "engine/draw/draw_order.h"
 #include "engine/draw/drawable.h"
-#include "engine/draw/fade_group.h"
 #include "engine/draw/frame_diff.h"
 #include "engine/draw/prescale_cache.h"
+#include "engine/draw/screenshot.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_uploads.h"
 #include "engine/scene/free_memory.h"
 #include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +74,6 @@ struct Renderer::Impl : DrawContext {
         return prescaled.CopyOf(renderer.get(), uploads, command, placed);
     }
     Rect VisibleArea() const override { return view.VisibleArea(); }
-    void DrawObject(const SceneObject& object, float alpha);
     void Record(World& world);
     void ReplayAll();
     void DrawAll(World& world);
@@ -137,42 +135,10 @@ bool Renderer::Impl::Prescales(const DrawCommand& command, const Placement& plac
            !placed.filled && !placed.mirrored && placed.angle == 0.0;
 }
 
-void Renderer::Impl::DrawObject(const SceneObject& object, float alpha) {
-    if (!object.ActiveSelf() || object.IsDestroyPending()) {
-        return;
-    }
-    for (const auto& component : object.Components()) {
-        if (const auto* fade = dynamic_cast<const FadeGroup*>(component.get())) {
-            alpha *= fade->Alpha();
-        }
-    }
-    if (alpha <= 0) {
-        return;
-    }
-    std::vector<Drawable*> above;
-    for (const auto& component : object.Components()) {
-        if (auto* drawable = dynamic_cast<Drawable*>(component.get());
-            drawable && drawable->IsActive()) {
-            if (drawable->DrawnAboveChildren()) {
-                above.push_back(drawable);
-            } else {
-                drawable->Draw(*this, alpha);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        DrawObject(*object.Child(i), alpha);
-    }
-    for (Drawable* drawable : above) {
-        drawable->Draw(*this, alpha);
-    }
-}
-
 void Renderer::Impl::Record(World& world) {
     recording.clear();
-    for (SceneObject* root : world.Roots()) {
-        DrawObject(*root, 1.0f);
-    }
+    VisitInDrawOrder(world,
+                     [this](Drawable& drawable, float alpha) { drawable.Draw(*this, alpha); });
 }
 
 void Renderer::Impl::ReplayAll() {
@@ -326,24 +292,15 @@ void Renderer::Impl::RedrawBox(const PixelBox& box, const std::vector<Placement>
     }
 }
 
+// Screenshots are the canvas at its own size, whatever the window's: drawn afresh at 1:1.
 bool Renderer::Impl::SaveTarget(const std::filesystem::path& file, World& world) {
-    const int w = static_cast<int>(canvasSize.x);
-    const int h = static_cast<int>(canvasSize.y);
-    sdl::TexturePtr target(
-        SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!target) {
-        return false;
-    }
     const CanvasView windowView = view;
     view = CanvasView::Fit(canvasSize, canvasSize);
-    SDL_SetRenderTarget(renderer.get(), target.get());
-    DrawAll(world);
-    sdl::SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    const bool read = shot && SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                                   shot->pixels, shot->pitch) == 0;
-    SDL_SetRenderTarget(renderer.get(), nullptr);
+    const bool saved = DrawToPng(
+        renderer.get(), static_cast<int>(canvasSize.x), static_cast<int>(canvasSize.y),
+        [&] { DrawAll(world); }, file);
     view = windowView;
-    return read && IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
+    return saved;
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -463,7 +420,7 @@ bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
     if (m_impl->surface && m_impl->surface->w == static_cast<int>(canvas.x) &&
         m_impl->surface->h == static_cast<int>(canvas.y)) {
         DrawWorld(world);
-        saved = IMG_SavePNG(m_impl->surface.get(), file.string().c_str()) == 0;
+        saved = SavePng(m_impl->surface.get(), file);
     } else {
         m_impl->canvasSize = world.ScreenSize();
         saved = m_impl->SaveTarget(file, world);

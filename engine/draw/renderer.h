@@ -1,9 +1,10 @@
 #pragma once
 // The renderer: draws the world's hierarchy with SDL, into a window or into memory.
 //
-// Draw order is the hierarchy's: an object's drawables in the order they were added, then its
-// children in order, then drawables that ask to be drawn above the children (particles). Fade
-// groups multiply their alpha into everything below them; at alpha 0 that part is skipped.
+// Draw order is the hierarchy's, walked by draw_order.h: an object's drawables in the order
+// they were added, then its children in order, then drawables that ask to be drawn above the
+// children (particles); objects raised over the rest (draw_on_top.h) come last. Fade groups
+// multiply their alpha into everything below them; at alpha 0 that part is skipped.
 //
 // In memory (headless), the renderer is SDL's software renderer on a canvas-sized surface (or
 // one of a given output size, for tests) and draws only when asked (a screenshot), so headless

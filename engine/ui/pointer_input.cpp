@@ -1,5 +1,6 @@
 #include "engine/ui/pointer_input.h"
 
+#include "engine/draw/draw_on_top.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/fade_group.h"
 #include "engine/scene/scene_object.h"
@@ -29,16 +30,22 @@ bool TakesPointerAt(const SceneObject& object, Vec2 point) {
                        [point](const Drawable* shape) { return shape->Contains(point); });
 }
 
-// Walks in draw order and keeps the last hit, so the front-most one wins.
-void Collect(const SceneObject& object, Vec2 point, SceneObject*& hit) {
+// Walks in draw order and keeps the last hit, so the front-most one wins. Raised objects
+// (DrawOnTop) are drawn after the rest: they are put aside and walked last.
+void Collect(const SceneObject& object, Vec2 point, SceneObject*& hit,
+             std::vector<const SceneObject*>& raised, bool raisedRoot = false) {
     if (!object.ActiveSelf() || object.IsDestroyPending() || BlocksPassThrough(object)) {
+        return;
+    }
+    if (!raisedRoot && RaisedAt(object) != 0) {
+        raised.push_back(&object);
         return;
     }
     if (TakesPointerAt(object, point)) {
         hit = const_cast<SceneObject*>(&object);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        Collect(*object.Child(i), point, hit);
+        Collect(*object.Child(i), point, hit, raised);
     }
 }
 
@@ -97,8 +104,15 @@ std::vector<const Drawable*> TapShapes(const SceneObject& object) {
 
 SceneObject* HitTest(const World& world, Vec2 canvasPoint) {
     SceneObject* hit = nullptr;
+    std::vector<const SceneObject*> raised;
     for (SceneObject* root : world.Roots()) {
-        Collect(*root, canvasPoint, hit);
+        Collect(*root, canvasPoint, hit, raised);
+    }
+    std::stable_sort(raised.begin(), raised.end(), [](const SceneObject* a, const SceneObject* b) {
+        return RaisedAt(*a) < RaisedAt(*b);
+    });
+    for (std::size_t i = 0; i < raised.size(); ++i) {
+        Collect(*raised[i], canvasPoint, hit, raised, true);
     }
     return hit;
 }

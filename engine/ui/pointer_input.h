@@ -10,10 +10,10 @@
 // raycast flag is on, a HitArea, or a Button (the button's rectangle is that of a drawable on
 // its object), and no FadeGroup at or above it has blocks-input off. The hit is the front-most
 // such object with a pointer-taking rectangle that holds the point (a HitArea beside a picture
-// widens where a small picture is tapped), front-most meaning drawn last. Its events go to the
-// target: the hit object or the nearest object above it that has a component which is not
-// PointerPassive (a button, a game component), so a picture inside a piece sends the press to
-// the piece.
+// widens where a small picture is tapped), front-most meaning drawn last (raised objects,
+// draw_on_top.h, last of all). Its events go to the target: the hit object or the nearest
+// object above it that has a component which is not PointerPassive (a button, a game
+// component), so a picture inside a piece sends the press to the piece.
 //
 // Events. Each pointer presses, drags and releases on its own. Down goes to the target's
 // components (OnPointerDown). Up goes to the target of the down, wherever the pointer is

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -98,6 +99,7 @@ engine::Sequence AnagramController::SetUpAnagramForSelectedBody() {
         charGameLetters.resize(pairs);
     }
     CentreSlots();
+    CentreTiles();
     for (int i = 0; i < LetterCount(); ++i) {
         const std::string& letter = charGameLetters[static_cast<std::size_t>(i)];
         Letter& tile = *Letters[static_cast<std::size_t>(i)];
@@ -191,6 +193,44 @@ void AnagramController::CentreSlots() {
     for (std::size_t i = 0; i < Slots.size(); ++i) {
         if (Slots[i]) {
             Slots[i]->Object().SetLocalPosition(m_slotHomes[i] + shift);
+        }
+    }
+}
+
+void AnagramController::CentreTiles() {
+    if (m_tileHomes.empty()) {
+        for (const auto& tile : Letters) {
+            m_tileHomes.push_back(tile ? tile->startPosition : engine::Vec3{});
+        }
+    }
+    const std::size_t used = charGameLetters.size();
+    if (used == 0 || used > m_tileHomes.size() || used > Slots.size() || !Slots[0] ||
+        !Slots[used - 1]) {
+        return;
+    }
+    std::vector<float> columns;
+    for (const engine::Vec3& home : m_tileHomes) {
+        columns.push_back(home.x);
+    }
+    std::sort(columns.begin(), columns.end());
+    // The used tiles left to right as the scene placed them: the order the child reads.
+    std::vector<std::size_t> byColumn(used);
+    std::iota(byColumn.begin(), byColumn.end(), std::size_t{0});
+    std::stable_sort(byColumn.begin(), byColumn.end(), [this](std::size_t a, std::size_t b) {
+        return m_tileHomes[a].x < m_tileHomes[b].x;
+    });
+    const float slotsMiddle =
+        (Slots[0]->Object().WorldPosition().x + Slots[used - 1]->Object().WorldPosition().x) / 2;
+    const float shift = std::clamp(slotsMiddle - (columns[0] + columns[used - 1]) / 2, 0.0F,
+                                   columns.back() - columns[used - 1]);
+    for (std::size_t i = 0; i < Letters.size(); ++i) {
+        if (Letters[i]) {
+            Letters[i]->startPosition = m_tileHomes[i];
+        }
+    }
+    for (std::size_t rank = 0; rank < used; ++rank) {
+        if (Letter* tile = Letters[byColumn[rank]].Get()) {
+            tile->startPosition.x = columns[rank] + shift;
         }
     }
 }

@@ -75,6 +75,10 @@ private:
     /// Moves the slots along their row so that a name shorter than the row sits in its
     /// middle, under the body, instead of at its start.
     void CentreSlots();
+    /// Closes the tiles of a shorter name up into neighbouring columns, in the order the scene
+    /// gave them, and centres them like the slots, as far as the row as laid out reaches.
+    void CentreTiles();
 
     std::vector<engine::Vec3> m_slotHomes; ///< the slots' places as the scene laid them out
+    std::vector<engine::Vec3> m_tileHomes; ///< the tiles' places as the scene laid them out
 };

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -23,7 +24,13 @@ float AnagramColumnX(int column) {
     return first + kPitch * static_cast<float>(column);
 }
 
-AnagramController& AddAnagramStage(engine::World& world, engine::SceneObject& panel) {
+float AnagramTileColumnX(int column, float rowRight) {
+    const float lastRight = AnagramColumnX(kAnagramColumns - 1) + kLetterPieceSize / 2;
+    return AnagramColumnX(column) + std::min(0.0F, rowRight - lastRight);
+}
+
+AnagramController& AddAnagramStage(engine::World& world, engine::SceneObject& panel,
+                                   float tileRowRight) {
     auto& controller = panel.AddComponent<AnagramController>();
     // Slots first: tiles are drawn over them, and a locked tile becomes a slot's last child.
     engine::SceneObject& slotRow = panel.CreateChild("Slots");
@@ -33,8 +40,9 @@ AnagramController& AddAnagramStage(engine::World& world, engine::SceneObject& pa
             &AddLetterSlot(slotRow, world, {AnagramColumnX(i), kSlotRowY, 0}));
     }
     for (int i = 0; i < kAnagramColumns; ++i) {
-        const engine::Vec3 at{AnagramColumnX(kTileColumns[static_cast<std::size_t>(i)]), kTileRowY,
-                              0};
+        const engine::Vec3 at{
+            AnagramTileColumnX(kTileColumns[static_cast<std::size_t>(i)], tileRowRight), kTileRowY,
+            0};
         controller.Letters.emplace_back(
             &AddLetterTile(tileRow, world, "Letter" + std::to_string(i), at));
     }

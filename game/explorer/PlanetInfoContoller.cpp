@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kFrameRate = 60;
 constexpr float kEffectVolume = 0.4F;
-constexpr int kSoundGumBlow = 1;
 
 constexpr engine::TweenDef kFlight{0.5F, 0, engine::Ease::InCircular};
 constexpr engine::TweenDef kGrowth{0.5F, 0, engine::Ease::OutExponential};
@@ -147,7 +146,7 @@ void PlanetInfoContoller::MovePlanet(bool boolGoTo, engine::SceneObject& GOPlane
     if (!boolGoTo) {
         SetButtonEnabled(GOPlanetTOMove, true);
     }
-    AudioController::PlayEffect(kSoundGumBlow, kEffectVolume);
+    AudioController::PlayEffect(AudioController::kSoundGumBlow, kEffectVolume);
 }
 
 engine::Sequence PlanetInfoContoller::AnimateSizeAnim(bool boolMaximize,

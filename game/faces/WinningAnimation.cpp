@@ -63,5 +63,5 @@ void WinningAnimation::AnimateMoveTo(engine::Vec2 VecGoTo,
 }
 
 void WinningAnimation::Sound() {
-    AudioController::PlayEffect(kSoundFairyDust, kSoundVolume);
+    AudioController::PlayEffect(AudioController::kSoundFairyDust, kSoundVolume);
 }

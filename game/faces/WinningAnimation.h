@@ -14,7 +14,6 @@
 class WinningAnimation : public engine::Component {
 public:
     static constexpr float kMoveSeconds = 6.35F;
-    static constexpr int kSoundFairyDust = 33;
     static constexpr float kSoundVolume = 0.3F;
     /// Children the celebration moves.
     static constexpr int kObjects = 4;

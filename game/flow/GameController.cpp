@@ -21,8 +21,6 @@
 namespace {
 
 constexpr float kEffectVolume = 0.4F;
-constexpr int kSoundGumBlow = 1;
-constexpr int kSoundOoFast = 27;
 constexpr float kPuzzleAlpha = 0.5F;
 constexpr double kPuzzlePanelLingerSeconds = 2;
 constexpr double kDoneButtonDelaySeconds = 1.5;
@@ -108,7 +106,7 @@ void GameController::OnStep() {
         GetWorld().LoadScene("MainMenu");
     }
     if (input.KeyWentDown("a")) {
-        AudioController::PlayEffect(kSoundOoFast, kEffectVolume);
+        AudioController::PlayEffect(AudioController::kSoundOoFast, kEffectVolume);
     }
     MovePupil();
 }
@@ -201,7 +199,7 @@ engine::Sequence GameController::AnimateSizeAnim(bool boolMaximize,
 
 void GameController::MovePlanet(engine::SceneObject& target) {
     GetWorld().Tweens().MoveTo(target, Vect2PlanetSpot, kFlight);
-    AudioController::PlayEffect(kSoundGumBlow, kEffectVolume);
+    AudioController::PlayEffect(AudioController::kSoundGumBlow, kEffectVolume);
 }
 
 void GameController::PunchObject(engine::SceneObject& target) {

@@ -6,6 +6,7 @@
 #include "game/flow/GameController.h"
 #include "game/props/PropsScene.h"
 #include "game/puzzle/PuzzleScene.h"
+#include "game/stage/PopUp.h"
 
 #include "core/Canvas.h"
 #include "core/SceneServices.h"
@@ -35,6 +36,10 @@ constexpr engine::Vec3 kDoneButton{1760, 160, 0};
 constexpr engine::Vec3 kHomeButton{150, 930, 0};
 constexpr engine::Vec2 kDoneSize{200, 200};
 constexpr engine::Vec2 kHomeSize{160, 160};
+// A finger's width of clear space between the Done button at its largest and the tile nearest
+// it, so dragging that tile never ends the visit.
+constexpr float kFingerWidth = 120;
+constexpr float kTileRowRight = kDoneButton.x - kDoneSize.x * kPopUpScale.x / 2 - kFingerWidth;
 
 struct Scene {
     engine::World& world;
@@ -63,14 +68,19 @@ void AddBody(Scene& s) {
     c.GOPupilR = face.FindPath("GOEyeR/GOPupilR");
 }
 
+// Drifting props pass behind the body, so they never hide the face's eyes and read apart from
+// the props placed on it; a held one is drawn over everything.
+void AddPropsPanel(Scene& s) {
+    s.controller.GOPropsPanel = &AddRootPanel(s.world, "GOPropsPanel", false);
+}
+
 // Stage components hook into these; the anagram's tiles and slots note their places in their
 // first frame, so its panel is created active.
 void AddStagePanels(Scene& s) {
     GameController& c = s.controller;
     c.GOPuzzlePanel = &AddRootPanel(s.world, "GOPuzzlePanel", false);
-    c.GOPropsPanel = &AddRootPanel(s.world, "GOPropsPanel", false);
     c.GOAnagramPanel = &AddRootPanel(s.world, "GOAnagramPanel", true);
-    AddAnagramStage(s.world, *c.GOAnagramPanel);
+    AddAnagramStage(s.world, *c.GOAnagramPanel, kTileRowRight);
     c.GOPlanetInfoPanel = &AddRootPanel(s.world, "GOPlanetInfoPanel", false);
     AddExplorer(s.world, *c.GOPlanetInfoPanel);
 }
@@ -104,6 +114,7 @@ void BuildGameScene(engine::World& world) {
     auto& controller = world.CreateObject("GameController").AddComponent<GameController>();
     Scene s{world, controller};
     AddBackground(s);
+    AddPropsPanel(s);
     AddBody(s);
     AddStagePanels(s);
     puzzle::BuildPuzzleScene(world, *controller.GOPuzzlePanel, {kBodyCentre, kBody});

@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 
+#include "engine/draw/draw_on_top.h"
 #include "engine/scene/log.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -65,6 +66,7 @@ void Letter::OnDragBegin(const engine::PointerEvent& /*event*/) {
     startParent = Object().Parent();
     // The dragged tile must not catch the pointer itself.
     SetBlocksInput(false);
+    engine::SetDrawnOnTop(Object(), true);
 }
 
 // The tile follows the platform's position of the pointer that drags it, wherever the drag event
@@ -81,6 +83,7 @@ void Letter::OnDragEnd(const engine::PointerEvent& /*event*/) {
     if (boolLocked) {
         return;
     }
+    engine::SetDrawnOnTop(Object(), false);
     StartSequence(AnimateMoveTo());
     SetBlocksInput(true);
 }
@@ -105,7 +108,8 @@ void Letter::OnTriggerBegin(engine::SceneObject& other) {
     boolDragDisabled = true;
     boolLocked = true;
     Object().SetWorldPosition(other.WorldPosition());
-    Object().SetParent(&other, true);
+    AttachKeepingOwnSize(&other);
+    engine::SetDrawnOnTop(Object(), false);
     punchAnimation();
     EventManager::TriggerEvent(Events::kLetterSaved, EventPayload::IntMap{{0, slot->IDSlot}});
     engine::LogInfo("Letter Trigger");
@@ -130,6 +134,14 @@ void Letter::SetBlocksInput(bool on) {
 void Letter::BackToStartParent() {
     engine::SceneObject* home = startParent.Get();
     if (Object().Parent() != home) {
-        Object().SetParent(home, true);
+        AttachKeepingOwnSize(home);
     }
+}
+
+// Where it stays on screen, at its own scale: a slot in its set-up punch is drawn larger or
+// smaller for a moment, and keeping the tile's world scale would keep that for good.
+void Letter::AttachKeepingOwnSize(engine::SceneObject* parent) {
+    const engine::Vec3 ownScale = Object().LocalScale();
+    Object().SetParent(parent, true);
+    Object().SetLocalScale(ownScale);
 }

@@ -8,7 +8,8 @@
 //
 // The tile follows the platform's pointer position plus offset, not the position carried by
 // the drag event. A tile locks into any free slot with its letter, not only its own index, and
-// reports the index of the slot it took with "LetterSaved".
+// reports the index of the slot it took with "LetterSaved". Wherever it is re-attached it keeps
+// its own size, and while dragged it is drawn over everything (DrawOnTop).
 
 #include "engine/draw/fade_group.h"
 #include "engine/draw/text_label.h"
@@ -60,4 +61,5 @@ public:
 private:
     void SetBlocksInput(bool on);
     void BackToStartParent();
+    void AttachKeepingOwnSize(engine::SceneObject* parent);
 };

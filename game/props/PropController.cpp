@@ -4,8 +4,10 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 
+#include "engine/draw/draw_on_top.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/random.h"
+#include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -101,7 +103,7 @@ void PropController::ResetProp() {
         rb->SetVelocity({0, 0});
     }
     Object().SetWorldPosition({screenRect.width * 0.5F, screenRect.height * 0.5F, 0});
-    boolPointerDown = false;
+    SetHeld(false);
     RestartPushes();
     propMove();
 }
@@ -122,20 +124,26 @@ void PropController::pointerDown() {
     if (rb) {
         rb->SetVelocity({0, 0});
     }
-    boolPointerDown = true;
+    if (!boolDisableProp && m_touchingBody) {
+        boolColliding = true;
+    }
+    SetHeld(true);
     SetHoldAnimation(engine::RandomRange(kFirstHoldAnimation, kHoldAnimationsEnd));
 }
 
 void PropController::pointerUp() {
-    boolPointerDown = false;
+    SetHeld(false);
     RestartPushes();
     propMove();
     SetHoldAnimation(0);
 }
 
 void PropController::OnTriggerBegin(engine::SceneObject& other) {
-    if (other.Name() == kBody && boolPointerDown) {
-        boolColliding = true;
+    if (other.Name() == kBody) {
+        m_touchingBody = true;
+        if (boolPointerDown) {
+            boolColliding = true;
+        }
     }
     PlaceIfLetGoOnBody(other);
 }
@@ -145,8 +153,11 @@ void PropController::OnTriggerStay(engine::SceneObject& other) {
 }
 
 void PropController::OnTriggerEnd(engine::SceneObject& other) {
-    if (other.Name() == kBody && boolPointerDown) {
-        boolColliding = false;
+    if (other.Name() == kBody) {
+        m_touchingBody = false;
+        if (boolPointerDown) {
+            boolColliding = false;
+        }
     }
 }
 
@@ -168,8 +179,13 @@ void PropController::PropToPlanet() {
         collider2D->SetTrigger(true);
     }
     if (planetTransform) {
+        // Kept on screen where it was let go, at its own size: the body may be in the middle
+        // of the punch of the prop before, which must not stay in this one's scale.
+        const engine::Vec3 ownScale = Object().LocalScale();
         Object().SetParent(planetTransform.Get(), true);
+        Object().SetLocalScale(ownScale);
     }
+    Settle();
     Sparkle();
     EventManager::TriggerEvent(Events::kPropInPlace, EventPayload::TextMap{{0, Object().Name()}});
     ShootingStar();
@@ -190,7 +206,18 @@ engine::Sequence PropController::StopParticleSystem() {
 }
 
 void PropController::ShootingStar() {
-    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
+    AudioController::PlayEffect(AudioController::kSoundSparkle, kSparkleVolume);
+}
+
+// Held, the prop is drawn over the body, the face and the other props; let go, it goes back
+// behind the body with the others that drift.
+void PropController::SetHeld(bool held) {
+    boolPointerDown = held;
+    engine::SetDrawnOnTop(Object(), held && !boolDisableProp);
+}
+
+void PropController::Settle() {
+    GetWorld().Tweens().PunchScale(Object(), kSettleAmount, {kSettleSeconds});
 }
 
 void PropController::SetHoldAnimation(int value) {

@@ -1,8 +1,11 @@
 #pragma once
 // One prop: it drifts under a random push every 5 s, follows the finger while held, and sticks
 // to the body when it is let go while still touching it - provided it touched the body while
-// held and did not leave it again. A prop that drifts off the screen comes back to the centre
-// once (ending a drag). Placed is final; a tap on a placed prop sparkles again.
+// held and did not leave it again. Touching the body already when grabbed counts as touching it
+// while held: props drift across the body by themselves, and a lost one comes back at the
+// centre, on the body. A prop that drifts off the screen comes back to the centre once (ending
+// a drag). Placed is final: it settles with a small squash and sits still on the body; a tap on
+// a placed prop sparkles again. A held prop is drawn over everything (DrawOnTop).
 
 #include "engine/draw/animator.h"
 #include "engine/draw/image.h"
@@ -29,13 +32,15 @@ public:
     static constexpr int kHoldAnimationsEnd = 5; ///< exclusive
     static constexpr double kPushSeconds = 5;
     static constexpr double kSparkleSeconds = 0.9;
-    static constexpr int kSoundSparkle = 32;
     static constexpr float kSparkleVolume = 0.3F;
     /// The item image's colour before the prop has drawn its item, and after.
     static constexpr engine::Color kUnshown{1, 1, 1, 0};
     static constexpr engine::Color kShown{1, 1, 1, 1};
     /// Pixels above the pointer per whole time the screen's height holds its width.
     static constexpr int kOffsetStep = 55;
+    /// The squash of a prop settling on the body: wider and flatter, then back.
+    static constexpr engine::Vec3 kSettleAmount{0.18F, -0.18F, 0};
+    static constexpr float kSettleSeconds = 0.6F;
 
     bool boolChangeSpeed = false; ///< the next frame gives a new push
     float minForce = 4000;        ///< smallest push (the template may set another)
@@ -84,8 +89,11 @@ private:
     void PropToPlanet();
     void Sparkle();
     void SetHoldAnimation(int value);
+    void SetHeld(bool held);
+    void Settle();
     engine::Sequence RandomBool();
     engine::Sequence StopParticleSystem();
 
     int m_item = 0;
+    bool m_touchingBody = false; ///< the trigger areas of prop and body overlap now
 };

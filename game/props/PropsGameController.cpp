@@ -44,5 +44,5 @@ void PropsGameController::ReleaseProp(int spot) {
 }
 
 void PropsGameController::sound() {
-    AudioController::PlayEffect(kSoundBlop, kBlopVolume);
+    AudioController::PlayEffect(AudioController::kSoundBlop, kBlopVolume);
 }

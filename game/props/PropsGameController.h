@@ -18,7 +18,6 @@
 /// Releases the seven props of a stage.
 class PropsGameController : public engine::Component {
 public:
-    static constexpr int kSoundBlop = 0;
     static constexpr float kBlopVolume = 0.4F;
 
     /// One release: the wait before it and the spot it comes from.

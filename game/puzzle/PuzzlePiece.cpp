@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 
+#include "engine/draw/draw_on_top.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 
@@ -31,13 +32,16 @@ void PuzzlePiece::OnPhysicsStep() {
     }
 }
 
+// Held, a piece is drawn over the slots, the other pieces and the buttons.
 void PuzzlePiece::pointerDown() {
     boolPointerDown = true;
+    engine::SetDrawnOnTop(Object(), !boolDisableProp);
     RestartSequence(coroutinePiceAnimation, AnimateHoldPice());
 }
 
 void PuzzlePiece::pointerUp() {
     boolPointerDown = false;
+    engine::SetDrawnOnTop(Object(), false);
 }
 
 void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
@@ -45,6 +49,7 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
         return;
     }
     boolDisableProp = true;
+    engine::SetDrawnOnTop(Object(), false);
     Object().SetLocalPosition(other.LocalPosition());
     EventManager::TriggerEvent(Events::kPuzzlePiceInPlace,
                                EventPayload::TextMap{{0, strPieceName}});
@@ -56,7 +61,7 @@ void PuzzlePiece::OnTriggerBegin(engine::SceneObject& other) {
 }
 
 void PuzzlePiece::ShootingStar() {
-    AudioController::PlayEffect(kSoundSparkle, kSparkleVolume);
+    AudioController::PlayEffect(AudioController::kSoundSparkle, kSparkleVolume);
 }
 
 engine::Sequence PuzzlePiece::StopParticleSystem() {

@@ -14,7 +14,6 @@
 /// Drags, snaps and sparkles one piece.
 class PuzzlePiece : public engine::Component {
 public:
-    static constexpr int kSoundSparkle = 32;
     static constexpr float kSparkleVolume = 0.3F;
     static constexpr double kSparkleSeconds = 0.9;
     static constexpr double kHoldAnimationSeconds = 1.4;

@@ -12,11 +12,9 @@ namespace {
 
 constexpr double kWaitSeconds = 0.3;
 constexpr double kShrinkSeconds = 0.3;
-constexpr engine::Vec3 kGrownScale{1.05F, 1.05F, 1};
 constexpr engine::Vec3 kShrunkScale{0, 0, 1};
 constexpr engine::TweenDef kGrow{0.5F, 0, engine::Ease::OutBounce};
 constexpr engine::TweenDef kShrink{0.3F, 0, engine::Ease::OutBounce};
-constexpr int kSoundBlop = 0;
 constexpr float kBlopVolume = 0.4F;
 
 } // namespace
@@ -32,8 +30,8 @@ engine::Sequence PopUp(engine::Handle<engine::SceneObject> target) {
         target->SetLocalScale(kShrunkScale);
     }
     target->SetActive(true);
-    target->GetWorld().Tweens().ScaleTo(*target, kGrownScale, kGrow);
-    AudioController::PlayEffect(kSoundBlop, kBlopVolume);
+    target->GetWorld().Tweens().ScaleTo(*target, kPopUpScale, kGrow);
+    AudioController::PlayEffect(AudioController::kSoundBlop, kBlopVolume);
 }
 
 engine::Sequence PopDown(engine::Handle<engine::SceneObject> target) {

@@ -9,6 +9,7 @@ CASE: fullscreen-start (with --fullscreen, F11 twice) or windowed-start (F11 onc
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -109,19 +110,26 @@ def run(case, game, entry, work):
             expect_shape(env, window, trace, WINDOW)
             x(env, "xdotool", "key", "F11")
             expect_shape(env, window, trace, SCREEN, (0, 0))
+        # Asked to end as a desktop session asks, the game leaves cleanly (in the sanitizer
+        # build, with no report).
+        game_run.send_signal(signal.SIGTERM)
+        code = game_run.wait(timeout=30)
+        if code != 0:
+            raise Failed(f"the game ended with {code}:\n{trace.read_text()[-3000:]}")
     finally:
         if game_run.poll() is None:
-            game_run.send_signal(signal.SIGTERM)
-            try:
-                game_run.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                game_run.kill()
+            game_run.kill()
+            game_run.wait()
         server.terminate()
         server.wait()
 
 
 def main():
     case, game, entry, work = sys.argv[1:5]
+    missing = [tool for tool in ("Xvfb", "xdotool", "xwininfo", "xprop") if not shutil.which(tool)]
+    if missing:
+        sys.exit(f"{case}: needs {' '.join(missing)} (xvfb, xdotool, x11-utils in "
+                 "scripts/packages.txt)")
     work = Path(work)
     work.mkdir(parents=True, exist_ok=True)
     try:

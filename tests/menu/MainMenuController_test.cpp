@@ -650,14 +650,7 @@ TEST_F(MenuTest, EnterOpensTheTitleScreenWhoseHomeButtonComesBack) {
 // about the Earth, and each is named in the language of the settings.
 class TitleScene : public MenuTest {
 protected:
-    void Open(const char* language, bool capitals) {
-        gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
-        record.intCategory = 2;
-        record.strLanguage = language;
-        record.boolCapsOn = capitals;
-        data.Write(record);
-        driver->Start("Main");
-    }
+    void Open(const char* language, bool capitals) { StartTitleScene(language, capitals); }
     engine::Vec2 At(const std::string& body) const {
         const engine::Vec3 p = driver->Object("Main/" + body).WorldPosition();
         return {p.x, p.y};

@@ -35,6 +35,16 @@ protected:
         StartMenu();
     }
 
+    /// Opens the title scene on a later run, its names in a language and case.
+    void StartTitleScene(const char* language, bool capitals) {
+        gameDataSerialize record = gameDataSerialize::FirstRunDefaults();
+        record.intCategory = 2;
+        record.strLanguage = language;
+        record.boolCapsOn = capitals;
+        data.Write(record);
+        driver->Start("Main");
+    }
+
     MainMenuController& Menu() const {
         auto* controller = driver->world.FindActive<MainMenuController>();
         if (controller == nullptr) {

@@ -1,5 +1,6 @@
 #include "tests/engine/ui/pointer_recorder.h"
 
+#include "engine/draw/draw_on_top.h"
 #include "engine/draw/fade_group.h"
 #include "engine/draw/text_label.h"
 #include "engine/ui/touch_target.h"
@@ -50,6 +51,14 @@ const HitCase kHitCases[] = {
          w.world.FindPath("Back")->SetActive(false);
      },
      ""},
+    {"back_raised_over_it",
+     [](SceneObject&, PointerWorld& w) { SetDrawnOnTop(*w.world.FindPath("Back"), true); }, "Back"},
+    {"raised_and_lowered_again",
+     [](SceneObject& front, PointerWorld&) {
+         SetDrawnOnTop(front, true);
+         SetDrawnOnTop(front, false);
+     },
+     "Front"},
     {"scaled_down_out_of_reach",
      [](SceneObject& front, PointerWorld&) {
          front.SetLocalScale({0.1f, 0.1f, 1});
@@ -167,6 +176,27 @@ TEST(ButtonTest, ClicksOnlyWhileEnabled) {
     EXPECT_EQ(clicks, 1);
     // A disabled button still hides what is behind it.
     EXPECT_EQ(HitTest(w.world, kBack), &o);
+}
+
+// A button that follows its press clicks at the release of a still finger even when its object
+// has moved from under it; a drag still cancels, and a plain button needs the finger over it.
+TEST(ButtonTest, AButtonThatFollowsItsPressClicksAfterMovingFromUnderTheFinger) {
+    struct Case {
+        bool follows;
+        bool drag;
+        int clicks;
+    };
+    for (const Case c : {Case{true, false, 1}, Case{true, true, 0}, Case{false, false, 0}}) {
+        PointerWorld w;
+        SceneObject& o = w.Square("Moving", kBack);
+        int clicks = 0;
+        o.AddComponent<Button>([&clicks] { ++clicks; }).SetFollowsPress(c.follows);
+        w.Frame({{PointerAction::Down, kBack}});
+        o.SetLocalPosition({kBack.x + 400, kBack.y, 0});
+        const Vec2 release = c.drag ? kBack + Vec2{0, 60} : kBack;
+        w.Frame({{PointerAction::Move, release}, {PointerAction::Up, release}});
+        EXPECT_EQ(clicks, c.clicks) << c.follows << c.drag;
+    }
 }
 
 TEST(ButtonTest, PressedObjectDestroyedMidPressIsForgotten) {

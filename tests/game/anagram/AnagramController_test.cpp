@@ -9,6 +9,9 @@
 #include "core/Constants.h"
 #include "core/SceneServices.h"
 #include "core/UnicodeText.h"
+
+#include "engine/draw/canvas_view.h"
+#include "tests/support/DrawnOrder.h"
 #include "tests/support/NamedCases.h"
 
 #include <algorithm>
@@ -132,10 +135,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 // Tiles and slots are for small fingers too, and at rest no tile touches a slot, the body at its
 // anagram spot or the grown Done button.
 TEST_F(AnagramTest, TilesAndSlotsSuitSmallHandsAndKeepClearOfEachOther) {
-    ReachAnagram(9, {.narration = false}); // "neptune": seven pairs
-    Stage().Letters[7]->Object().SetActive(true);
-    Stage().Slots[7]->Object().SetActive(true);
-    driver.Frames(1);
+    ReachAnagram(2, {.language = "italian", .narration = false}); // "mercurio": all eight pairs
     std::vector<std::pair<std::string, engine::Rect>> pieces;
     for (std::size_t i = 0; i < 8; ++i) {
         pieces.emplace_back("Letter" + std::to_string(i), TapRect(Tile(i).Object()));
@@ -158,6 +158,89 @@ TEST_F(AnagramTest, TilesAndSlotsSuitSmallHandsAndKeepClearOfEachOther) {
     for (const auto& [name, rect] : pieces) {
         EXPECT_FALSE(Overlap(rect, grownDone)) << name;
         EXPECT_FALSE(Overlap(rect, body)) << name;
+    }
+}
+
+// A finger's width (120 canvas px) lies between the Done button, grown, and the tile nearest
+// it, whatever the name's length and at every screen shape from 4:3 to 21:9 (the canvas is
+// fitted whole, so the gap scales with it).
+TEST_F(AnagramTest, TheRightmostTileKeepsAFingersWidthFromDone) {
+    for (const auto& [language, body] : std::vector<std::pair<const char*, int>>{
+             {"italian", 2}, {"english", 2}, {"english", 9}, {"english", 4}, {"japanese", 11}}) {
+        ReachAnagram(body, {.language = language, .narration = false});
+        driver.Seconds(1); // Done has grown
+        const engine::Rect done = TapRect(driver.Object("GOButtonDone"));
+        float rightmost = 0;
+        for (std::size_t i = 0; i < Stage().charGameLetters.size(); ++i) {
+            const engine::Rect tile = TapRect(Tile(i).Object());
+            rightmost = std::max(rightmost, tile.x + tile.width);
+        }
+        for (const ScreenShape& shape :
+             {ScreenShape{"4:3", 4, 3}, ScreenShape{"16:9", 16, 9}, ScreenShape{"19.5:9", 19.5F, 9},
+              ScreenShape{"21:9", 21, 9}}) {
+            const engine::Vec2 output{shape.width * 100, shape.height * 100};
+            const engine::CanvasView view = engine::CanvasView::Fit(kCanvas, output);
+            const float gap =
+                view.CanvasToOutput({done.x, 0}).x - view.CanvasToOutput({rightmost, 0}).x;
+            EXPECT_GE(gap, 120 * view.scale - 0.01F)
+                << language << " body " << body << " at " << shape.name;
+        }
+    }
+}
+
+// The anagram's drag happens over the slots, the other tiles and the Done button: the dragged
+// tile is drawn over all of them until it is let go, and then back in its row.
+TEST_F(AnagramTest, ADraggedTileIsDrawnOverEverythingUntilLetGo) {
+    ReachAnagram(2, {.narration = false});
+    driver.Seconds(1);
+    using test_support::DrawnAt;
+    const auto order = [this] { return test_support::DrawnOrder(driver.world); };
+    engine::SceneObject& tile = Tile(3).Object();
+    const auto resting = order();
+    ASSERT_LT(DrawnAt(resting, tile), DrawnAt(resting, Tile(4).Object()));
+    driver.pointer.Queue(engine::PointerAction::Down, engine::DrawnCentre(tile));
+    driver.Frames(1);
+    driver.pointer.Queue(engine::PointerAction::Move,
+                         engine::DrawnCentre(tile) + engine::Vec2{40, 30});
+    driver.Frames(1);
+    const auto held = order();
+    for (const engine::SceneObject* other :
+         {&Tile(0).Object(), &Tile(4).Object(), &Tile(6).Object(), &Slot(3).Object(),
+          &driver.Object("GOButtonDone"), &driver.Object("BtnHome"), &driver.Object("GOPlanet")}) {
+        EXPECT_GT(DrawnAt(held, tile), DrawnAt(held, *other)) << other->Name();
+    }
+    driver.pointer.Queue(engine::PointerAction::Up, engine::DrawnCentre(tile));
+    driver.Frames(1);
+    EXPECT_EQ(order(), resting);
+}
+
+// A tile that locks while its slot still swells and shrinks in its set-up punch keeps its own
+// size: once the punches are over it is drawn as large as a tile locked at leisure.
+TEST_F(AnagramTest, ATileLockedDuringItsSlotsSetUpPunchKeepsItsOwnSize) {
+    const auto lockedSize = [this](int framesAfterTheSlotShows) {
+        Open(4, {.narration = false}); // "earth": e is tile 0 and slot 0
+        FinishPuzzle();
+        PropPlaced();
+        driver.Frames(1);
+        Flow().BtnClickedDone();
+        for (int i = 0; i < 120 && !Slot(0).Object().ActiveSelf(); ++i) {
+            driver.Frames(1);
+        }
+        driver.Frames(framesAfterTheSlotShows);
+        Place(0, 0, 2000);
+        EXPECT_TRUE(Tile(0).boolLocked) << framesAfterTheSlotShows;
+        driver.Seconds(2);
+        const engine::Rect drawn = DrawnRect(*Tile(0).Object().GetComponent<engine::Drawable>());
+        return engine::Vec2{drawn.width, drawn.height};
+    };
+    const engine::Vec2 unhurried = lockedSize(90);
+    EXPECT_NEAR(unhurried.x, game::kLetterPieceSize, 0.01F);
+    for (const int frames : {0, 2, 5, 9, 14, 20}) {
+        const engine::Vec2 size = lockedSize(frames);
+        EXPECT_NEAR(size.x, unhurried.x, 0.01F)
+            << "locked " << frames << " frames after the slot showed";
+        EXPECT_NEAR(size.y, unhurried.y, 0.01F)
+            << "locked " << frames << " frames after the slot showed";
     }
 }
 
@@ -194,6 +277,20 @@ TEST_P(Names, SitInTheMiddleOfTheRowUnderTheBodyAndCanBeCompleted) {
     for (std::size_t i = 1; i < n; ++i) {
         EXPECT_NEAR(x(i) - x(i - 1), pitch, 0.01F) << i;
         EXPECT_EQ(Slot(i).Object().WorldPosition().y, game::kSlotRowY) << i;
+    }
+    // The tiles close up in the order the scene gave their columns, centred like the slots as
+    // far as the row reaches, so a one-letter name's tile sits right under its slot.
+    std::vector<std::size_t> byX(n);
+    std::iota(byX.begin(), byX.end(), std::size_t{0});
+    const auto tileX = [this](std::size_t i) { return Tile(i).Object().WorldPosition().x; };
+    std::sort(byX.begin(), byX.end(),
+              [&](std::size_t a, std::size_t b) { return tileX(a) < tileX(b); });
+    for (std::size_t r = 1; r < n; ++r) {
+        EXPECT_NEAR(tileX(byX[r]) - tileX(byX[r - 1]), pitch, 0.01F) << r;
+        EXPECT_LT(game::kTileColumns[byX[r - 1]], game::kTileColumns[byX[r]]) << r;
+    }
+    if (n <= 6) {
+        EXPECT_NEAR((tileX(byX[0]) + tileX(byX[n - 1])) / 2, spot, 0.5F);
     }
     for (std::size_t i = 0; i < n; ++i) {
         Place(i, i);

@@ -1,5 +1,6 @@
 #include "MissingStore.h"
 #include "StageFixture.h"
+#include "tests/support/DrawnOrder.h"
 
 #include "game/props/PropController.h"
 #include "game/props/PropsGameController.h"
@@ -11,6 +12,7 @@
 #include "engine/draw/sprite.h"
 #include "engine/physics/physics_body.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -158,6 +160,51 @@ TEST_F(PropsTest, APropLetGoOnTheBodySticksToItAndSparkles) {
     EXPECT_EQ(At(1), placed);
 }
 
+// Props drift across the body by themselves, and a lost one comes back at the centre, on the
+// body: one grabbed there already touches it. Let go on the body it is placed; carried off the
+// body and let go there it drifts on, as any other.
+struct GrabOnBodyCase {
+    const char* name;
+    bool carriedOffScreenFirst; // else it drifted onto the body by itself
+    engine::Vec2 letGo;         // from the body's centre
+    bool placed;
+};
+
+void PrintTo(const GrabOnBodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GrabOnBody : public PropsTest, public ::testing::WithParamInterface<GrabOnBodyCase> {};
+
+TEST_P(GrabOnBody, APropGrabbedWhileTouchingTheBodyFollowsThePlacingRules) {
+    const GrabOnBodyCase& c = GetParam();
+    Visit(2);
+    StartProps();
+    AwaitProp(1);
+    if (c.carriedOffScreenFirst) {
+        HoldProp(1, {-60, 700});
+        Up();
+        ASSERT_LT(Distance(At(1), kBodyCentre), 20.0F);
+    } else {
+        Prop(1).Object().SetWorldPosition({kBodyCentre.x - 150, kBodyCentre.y + 120, 0});
+    }
+    driver.Frames(3); // a physics step sees it on the body
+    ASSERT_FALSE(Prop(1).boolColliding);
+    HoldProp(1, kBodyCentre + c.letGo);
+    Up();
+    driver.Frames(2);
+    EXPECT_EQ(Prop(1).boolDisableProp, c.placed);
+    EXPECT_EQ(Count("PropInPlace Prop1"), c.placed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, GrabOnBody,
+    ::testing::Values(GrabOnBodyCase{"BackAtTheCentreLetGoThere", true, {30, -40}, true},
+                      GrabOnBodyCase{"DriftedOnLetGoOnTheBody", false, {-90, 60}, true},
+                      GrabOnBodyCase{"BackAtTheCentreCarriedOff", true, {460, 360}, false},
+                      GrabOnBodyCase{"DriftedOnCarriedOff", false, {-500, -330}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PropsTest, APropDraggedAcrossTheBodyAndLetGoOutsideDriftsOn) {
     Visit(2);
     StartProps();
@@ -294,6 +341,80 @@ TEST_F(PropsTest, TheSpotsAreClearOfTheBodyAndTheButtons) {
         driver.Object("GOButtonDone").SetLocalScale({1.05F, 1.05F, 1});
         EXPECT_FALSE(overlap(prop, rect("GOButtonDone"))) << spot.x << "," << spot.y;
     }
+}
+
+// A placed prop settles at once: its held animation stops, it squashes a little (wider and
+// flatter) and comes to rest at its own size, also when it was let go while the body was still
+// swelling in its punch for the prop before.
+TEST_F(PropsTest, APlacedPropSettlesAndKeepsItsOwnSize) {
+    Visit(2);
+    StartProps();
+    AwaitProp(2);
+    HoldProp(1, kBodyCentre + engine::Vec2{-70, 40});
+    Up();
+    driver.Frames(2);
+    ASSERT_TRUE(Prop(1).boolDisableProp);
+    float widest = 1;
+    float flattest = 1;
+    for (int i = 0; i < 20; ++i) {
+        const engine::Vec3 own = Prop(1).Object().LocalScale();
+        widest = std::max(widest, own.x);
+        flattest = std::min(flattest, own.y);
+        driver.Frames(1);
+    }
+    EXPECT_GT(widest, 1.05F);
+    EXPECT_LT(flattest, 0.95F);
+    // The second prop lands while the body is in the first one's punch.
+    HoldProp(2, kBodyCentre + engine::Vec2{80, -60});
+    Up();
+    driver.Frames(2);
+    ASSERT_TRUE(Prop(2).boolDisableProp);
+    driver.Seconds(2.5); // every punch is over
+    for (const int n : {1, 2}) {
+        PropController& prop = Prop(n);
+        const engine::Vec3 drawn = prop.Object().WorldScale();
+        EXPECT_NEAR(drawn.x, 1, 1e-4) << n;
+        EXPECT_NEAR(drawn.y, 1, 1e-4) << n;
+        EXPECT_EQ(prop.animator->GetInteger("intAnimate"), 0) << n;
+        const engine::SceneObject& item = *prop.Object().Child(0);
+        EXPECT_EQ(item.LocalRotation(), 0) << n;
+        EXPECT_EQ(item.LocalScale().x, 1) << n;
+        EXPECT_EQ(item.LocalPosition(), (engine::Vec3{})) << n;
+    }
+}
+
+// Where props lie in the draw order: drifting ones behind the body, so they never cover the
+// face's eyes; a held one over everything; a placed one on the body, under its face.
+TEST_F(PropsTest, DriftingPropsPassBehindTheBodyAndAHeldOneIsDrawnOverEverything) {
+    Visit(2);
+    StartProps();
+    AwaitProp(2);
+    driver.Seconds(1.5); // the body's face is shown
+    using test_support::DrawnAt;
+    const auto order = [this] { return test_support::DrawnOrder(driver.world); };
+    const engine::SceneObject* body = &driver.Object("GOPlanet");
+    const engine::SceneObject* eye = driver.Object("GOPlanet").FindPath("GOFace/GOEyeL");
+    ASSERT_NE(eye, nullptr);
+    const engine::SceneObject* item1 = Prop(1).Object().Child(0);
+    const engine::SceneObject* item2 = Prop(2).Object().Child(0);
+    const auto drifting = order();
+    EXPECT_LT(DrawnAt(drifting, *item1), DrawnAt(drifting, *body));
+    EXPECT_LT(DrawnAt(drifting, *item2), DrawnAt(drifting, *eye));
+
+    Down(At(1));
+    MoveTo(kBodyCentre + engine::Vec2{-40, 60});
+    const auto held = order();
+    const engine::SceneObject* home = &driver.Object("BtnHome");
+    for (const engine::SceneObject* other : {body, eye, item2, home}) {
+        EXPECT_GT(DrawnAt(held, *item1), DrawnAt(held, *other)) << other->Name();
+    }
+    Up();
+    driver.Frames(2);
+    ASSERT_TRUE(Prop(1).boolDisableProp);
+    const auto placed = order();
+    EXPECT_GT(DrawnAt(placed, *item1), DrawnAt(placed, *body));
+    EXPECT_LT(DrawnAt(placed, *item1), DrawnAt(placed, *eye));
+    EXPECT_LT(DrawnAt(placed, *item2), DrawnAt(placed, *body));
 }
 
 // --- out of view -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "LayoutRules.h"
 #include "MissingStore.h"
 #include "StageFixture.h"
+#include "tests/support/DrawnOrder.h"
 
 #include "game/puzzle/PuzzleController.h"
 #include "game/puzzle/PuzzlePiece.h"
@@ -251,6 +252,22 @@ TEST_F(PuzzleTest, APieceSnapsOnItsOwnSlotBeforeTheFingerLifts) {
     Up();
     EXPECT_EQ(piece.LocalPosition(), driver.Object("GOPuzzlePanel/Slot1").LocalPosition());
     EXPECT_EQ(LinesSince().size(), 2U);
+}
+
+// A held piece is drawn over the slots, the other pieces and the home button, and goes back to
+// its place in the order when let go.
+TEST_F(PuzzleTest, AHeldPieceIsDrawnOverEverythingUntilLetGo) {
+    using test_support::DrawnAt;
+    Visit(2);
+    const engine::SceneObject& piece = driver.Object("GOPuzzlePanel/Piece1/Inner");
+    const auto resting = test_support::DrawnOrder(driver.world);
+    HoldPiece(1, {240, 860});
+    const auto held = test_support::DrawnOrder(driver.world);
+    for (const char* other : {"GOPuzzlePanel/Slot4", "GOPuzzlePanel/Piece4/Inner", "BtnHome"}) {
+        EXPECT_GT(DrawnAt(held, piece), DrawnAt(held, driver.Object(other))) << other;
+    }
+    Up();
+    EXPECT_EQ(test_support::DrawnOrder(driver.world), resting);
 }
 
 TEST_F(PuzzleTest, APieceLetGoOffItsSlotStaysAndIsPlacedOnlyWhenHeldOntoItAgain) {
