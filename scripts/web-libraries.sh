@@ -8,6 +8,7 @@
 # game can do without (its source not fetched: scripts/web.sh says so and goes on).
 web_libraries=(
     "zlib zlib1g-dev build_zlib"
+    "libpng1.6 libpng-dev build_libpng"
     "freetype libfreetype-dev build_freetype"
     "libsdl2 libsdl2-dev build_sdl2"
     "libsdl2-image libsdl2-image-dev build_sdl2_image"
@@ -52,6 +53,12 @@ EOF
 build_zlib() {
     (cd "$1" && emconfigure ./configure --static --prefix="$prefix" >web-configure.log &&
         emmake make -j"$jobs" install >web-build.log)
+}
+
+# The engine decodes its pictures with libpng, over the zlib above.
+build_libpng() {
+    web_cmake "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"
 }
 
 # TrueType outlines only: no bzip2, PNG glyphs, HarfBuzz or Brotli.

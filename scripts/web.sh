@@ -59,17 +59,38 @@ private_apt_options() {
     [ "$(id -u)" -ne 0 ] || apt_options+=(-o APT::Sandbox::User=root)
 }
 
+# The newest version of a source package the sources list and the archive both have.
+fetch_other_version() {
+    local into=$1 src=$2 installed=$3 other
+    for other in $(apt-cache "${apt_options[@]}" showsrc "$src" | sed -n 's/^Version: //p' |
+        sort -Vr); do
+        if (cd "$into" && apt-get "${apt_options[@]}" source --download-only "$src=$other" \
+            >/dev/null 2>>"$into/$src.log"); then
+            echo "web: $src $installed is not in the archive; building $other"
+            return 0
+        fi
+        rm -f "$into/${src}_"*
+    done
+    return 1
+}
+
 # Fetches each library's source package; a required one that cannot be fetched ends the run.
 fetch_sources() {
-    local into=$1 apt line src dev optional
+    local into=$1 apt line src dev optional version
     apt=$(mktemp -d)
     private_apt_options "$apt"
     apt-get "${apt_options[@]}" update -qq
     mkdir -p "$into"
     for line in "${web_libraries[@]}"; do
         read -r src dev _ optional <<<"$line"
-        if (cd "$into" && apt-get "${apt_options[@]}" source --download-only \
-            "$src=$(dpkg-query -W -f='${source:Version}' "$dev")" >/dev/null 2>"$into/$src.log"); then
+        version=$(dpkg-query -W -f='${source:Version}' "$dev")
+        if (cd "$into" && apt-get "${apt_options[@]}" source --download-only "$src=$version" \
+            >/dev/null 2>"$into/$src.log"); then
+            continue
+        fi
+        # A security update can take the installed version out of the archive: then the newest
+        # the archive serves.
+        if fetch_other_version "$into" "$src" "$version"; then
             continue
         fi
         if [ "$optional" != optional ]; then
@@ -102,12 +123,12 @@ build_libraries() {
     local sources="$work/sources"
     echo "web: fetching the libraries' Debian source packages"
     fetch_sources "$sources"
-    local line src dev recipe version
+    local line src dev recipe version dsc
     for line in "${web_libraries[@]}"; do
         read -r src dev recipe _ <<<"$line"
-        version=$(dpkg-query -W -f='${source:Version}' "$dev")
-        [ -f "$sources/${src}_${version#*:}.dsc" ] && ls "$sources/${src}_"*.orig.* >/dev/null 2>&1 ||
-            continue
+        dsc=$(ls "$sources/${src}_"*.dsc 2>/dev/null | head -n 1)
+        [ -n "$dsc" ] && ls "$sources/${src}_"*.orig.* >/dev/null 2>&1 || continue
+        version=$(sed -n 's/^Version: //p' "$dsc")
         echo "web: building $src $version"
         unpack "$sources" "$src" "$version" "$work/$src"
         "$recipe" "$work/$src" "${version%%[+-]*}"

@@ -8,6 +8,8 @@
 // fit. A worker that cannot start is logged once; the pool then goes on with the workers it
 // has, and with none, Queue says so and the caller decodes where it needs the pixels.
 
+#include "engine/scene/std_compat.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -3,7 +3,6 @@
 #include "engine/draw/decoder_pool.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/scene/log.h"
-#include "engine/scene/std_compat.h"
 
 #include <SDL_image.h>
 #include <png.h>
