@@ -230,8 +230,8 @@ async function testUpright(context, url, shots, failures, problems) {
     if (shots) {
       await page.screenshot({ path: join(shots, `web-${name}-sideways.png`) });
     }
-    await page.emulate({ viewport: upright(viewport), userAgent: agent });
     const from = trace.length;
+    await page.emulate({ viewport: upright(viewport), userAgent: agent });
     await sleep(1000);
     const shown = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
     if (shown === 'none') {
