@@ -227,6 +227,9 @@ Voice AudioSystem::Start(const AudioClip& clip, float volume, int channel) {
         if (Mix_Chunk* chunk = clip.Chunk()) {
             Mix_Volume(channel, MixVolume(volume));
             Mix_PlayChannel(channel, chunk, 0);
+            if (m_paused) {
+                Mix_Pause(channel);
+            }
         } else {
             ReportUndecodable(clip);
         }
@@ -256,6 +259,20 @@ void AudioSystem::Stop(const Voice& voice) {
 void AudioSystem::SetVolume(const Voice& voice, float volume) {
     if (m_device && IsSounding(voice)) {
         Mix_Volume(voice.channel, MixVolume(volume));
+    }
+}
+
+void AudioSystem::Pause() {
+    m_paused = true;
+    if (m_device) {
+        Mix_Pause(-1);
+    }
+}
+
+void AudioSystem::Resume() {
+    m_paused = false;
+    if (m_device) {
+        Mix_Resume(-1);
     }
 }
 

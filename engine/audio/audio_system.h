@@ -109,6 +109,14 @@ public:
     /// Changes the volume of a voice that is still playing.
     void SetVolume(const Voice& voice, float volume);
 
+    /// Holds every sound where it is (the game is out of sight); held voices still sound, so
+    /// "wait until silent" waits on. Sounds started while paused start held. Silent output
+    /// needs nothing: its voices follow game time, which stands while the game is hidden.
+    void Pause();
+    /// Lets every held sound go on from where it stood.
+    void Resume();
+    bool Paused() const { return m_paused; }
+
 private:
     struct Channel {
         std::uint64_t serial = 0; // of the voice holding it; 0 when never used or stopped
@@ -126,6 +134,7 @@ private:
     World& m_world;
     bool m_subsystem = false; // SDL's audio part, kept up after a failed open
     bool m_device = false;
+    bool m_paused = false;
     std::vector<Channel> m_channels;
     std::uint64_t m_nextSerial = 1;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_cache;

@@ -22,9 +22,13 @@ Vec2 CanvasView::CanvasToOutput(Vec2 point) const {
 }
 
 Vec2 CanvasView::OutputToCanvas(Vec2 point) const {
-    const float s = scale > 0 ? scale : 1;
-    const Vec2 canvasPoint{(point.x - offset.x) / s, canvas.y - (point.y - offset.y) / s};
+    const Vec2 canvasPoint = OutputToCanvasUnclamped(point);
     return {std::clamp(canvasPoint.x, 0.0f, canvas.x), std::clamp(canvasPoint.y, 0.0f, canvas.y)};
+}
+
+Vec2 CanvasView::OutputToCanvasUnclamped(Vec2 point) const {
+    const float s = scale > 0 ? scale : 1;
+    return {(point.x - offset.x) / s, canvas.y - (point.y - offset.y) / s};
 }
 
 Vec2 CanvasView::WindowToCanvas(Vec2 point, Vec2 windowSize) const {
@@ -34,7 +38,7 @@ Vec2 CanvasView::WindowToCanvas(Vec2 point, Vec2 windowSize) const {
 }
 
 Vec2 CanvasView::TouchToCanvas(Vec2 fraction) const {
-    return OutputToCanvas({fraction.x * output.x, fraction.y * output.y});
+    return OutputToCanvasUnclamped({fraction.x * output.x, fraction.y * output.y});
 }
 
 Rect CanvasView::VisibleArea() const {

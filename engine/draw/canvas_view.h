@@ -34,7 +34,10 @@ struct CanvasView {
     /// Canvas point of a window position in window coordinates (which differ from output pixels
     /// on high-density screens), clamped to the canvas.
     Vec2 WindowToCanvas(Vec2 point, Vec2 windowSize) const;
-    /// Canvas point of a touch given as fractions 0..1 of the window, clamped to the canvas.
+    /// Canvas point of an output pixel, beyond the canvas where the pixel lies in the bands.
+    Vec2 OutputToCanvasUnclamped(Vec2 point) const;
+    /// Canvas point of a touch given as fractions 0..1 of the window, not clamped: a touch in
+    /// the bands lies outside the canvas, which the pointer stage needs to know (palms).
     Vec2 TouchToCanvas(Vec2 fraction) const;
     /// The whole output expressed in canvas pixels; contains the canvas.
     Rect VisibleArea() const;

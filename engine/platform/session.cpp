@@ -1,7 +1,9 @@
 #include "engine/platform/session.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/runner.h"
+#include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
 #include <cstdio>
@@ -46,6 +48,33 @@ int Session::Finish() {
         return 2;
     }
     return world.ExitCode();
+}
+
+void Session::Hide() {
+    if (world.Paused()) {
+        return;
+    }
+    pointer.CancelAll(world);
+    world.SetPaused(true);
+    if (AudioSystem* audio = AudioSystem::Of(world)) {
+        audio->Pause();
+    }
+    Trace("window", "hidden: the game waits");
+}
+
+void Session::Show() {
+    if (!world.Paused()) {
+        return;
+    }
+    world.SetPaused(false);
+    if (AudioSystem* audio = AudioSystem::Of(world)) {
+        audio->Resume();
+    }
+    Trace("window", "shown: the game goes on");
+}
+
+bool Session::Hidden() const {
+    return world.Paused();
 }
 
 void LeaveUnlessClean(const RunOptions& options, int code) {

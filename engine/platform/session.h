@@ -44,6 +44,15 @@ struct Session {
     /// Takes the screenshot asked for and returns the run's exit code: a script failure's, else 2
     /// when the screenshot could not be written (one line), else the world's.
     int Finish();
+
+    /// The game went out of sight (window hidden or minimised, page hidden, app sent to the
+    /// background): every pointer that is down is released as cancelled, game time stands
+    /// (World::SetPaused) and every sound and narration holds where it is. Every back end calls
+    /// this and Show, so the game pauses the same way everywhere.
+    void Hide();
+    /// In sight again: game time, sounds and narration go on from where they stood.
+    void Show();
+    bool Hidden() const;
 };
 
 /// Ends the process with code at once, unless options ask for a clean exit: every save is on

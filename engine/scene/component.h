@@ -28,6 +28,7 @@
 
 #include "engine/scene/handle.h"
 #include "engine/scene/math.h"
+#include "engine/scene/pointer_id.h"
 #include "engine/scene/sequence.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ class World;
 /// A pointer event in canvas pixels (origin bottom-left, y up).
 struct PointerEvent {
     Vec2 position;
+    /// The pointer (mouse or finger) that pressed the object: "the pointer" for whatever the
+    /// object does until it is released (Input::PointerPosition(pointer)).
+    PointerId pointer = kMousePointer;
 };
 
 /// Base of all behaviour. See the lifecycle above.

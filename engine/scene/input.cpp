@@ -46,6 +46,15 @@ void Input::BeginFrame() {
     m_queued.clear();
 }
 
+void Input::SetPointerPosition(Vec2 position, PointerId pointer) {
+    m_latest = Slot(pointer);
+    m_positions[m_latest] = position;
+}
+
+bool Input::PointerHeld() const {
+    return std::any_of(m_pointerHeld.begin(), m_pointerHeld.end(), [](bool held) { return held; });
+}
+
 bool Input::KeyWentDown(std::string_view name) const {
     return m_wentDown.contains(name);
 }

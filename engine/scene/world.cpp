@@ -104,6 +104,9 @@ SceneObject* World::FindPath(std::string_view path) const {
 }
 
 void World::Frame(float dt) {
+    if (m_paused) {
+        return;
+    }
     m_time.delta = dt;
     m_time.now += dt;
     ++m_time.frame;
@@ -125,7 +128,7 @@ void World::Frame(float dt) {
 
 void World::Advance(double seconds, float dt) {
     const double end = m_time.now + seconds - kTimeSlack;
-    while (m_time.now < end && !QuitRequested()) {
+    while (m_time.now < end && !QuitRequested() && !m_paused) {
         Frame(dt);
     }
 }

@@ -106,10 +106,17 @@ public:
     template <class T> std::vector<T*> FindAllActive() const;
 
     // --- frame ---
-    /// Runs one frame of dt seconds; see the order at the top of this file.
+    /// Runs one frame of dt seconds; see the order at the top of this file. Does nothing while
+    /// paused.
     void Frame(float dt);
-    /// Runs frames of the fixed headless length until the given time has passed.
+    /// Runs frames of the fixed headless length until the given time has passed (at once while
+    /// paused: paused time does not pass).
     void Advance(double seconds, float dt = 1.0f / 60.0f);
+    /// Stops game time while the game is out of sight: no frame runs (no input, steps,
+    /// sequences, tweens or drawing) until it is unpaused, and every wait goes on from where it
+    /// stood. Back ends pause through Session::Hide, which holds the sound too.
+    void SetPaused(bool paused) { m_paused = paused; }
+    bool Paused() const { return m_paused; }
     const FrameTime& Time() const { return m_time; }
     void SetPhysicsStep(float seconds) { m_time.physicsStep = seconds; }
     void SetTargetFrameRate(int fps) { m_time.targetFrameRate = fps; }
@@ -180,6 +187,7 @@ private:
     Vec2 m_screenSize = kDefaultCanvas;
     std::filesystem::path m_dataFolder;
     std::optional<int> m_quitCode;
+    bool m_paused = false;
     FrameStage* m_inputStage = nullptr;
     FrameStage* m_physicsStage = nullptr;
     FrameStage* m_drawStage = nullptr;

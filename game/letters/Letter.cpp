@@ -69,12 +69,13 @@ void Letter::OnDragBegin(const engine::PointerEvent& /*event*/) {
     engine::SetDrawnOnTop(Object(), true);
 }
 
-// The tile follows the platform's pointer, wherever the drag event itself was raised.
-void Letter::OnDragMove(const engine::PointerEvent& /*event*/) {
+// The tile follows the platform's position of the pointer that drags it, wherever the drag event
+// itself was raised.
+void Letter::OnDragMove(const engine::PointerEvent& event) {
     if (boolDragDisabled) {
         return;
     }
-    const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition();
+    const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition(event.pointer);
     Object().SetWorldPosition(engine::Vec3{pointer.x, pointer.y, 0} + offset);
 }
 

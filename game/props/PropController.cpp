@@ -110,7 +110,7 @@ void PropController::ResetProp() {
 
 void PropController::OnPhysicsStep() {
     if (boolPointerDown && !boolDisableProp) {
-        const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition();
+        const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition(m_pointer);
         Object().SetWorldPosition({pointer.x, pointer.y + Offset, 0});
     }
 }

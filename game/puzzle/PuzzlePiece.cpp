@@ -27,7 +27,7 @@ void PuzzlePiece::OnStart() {
 void PuzzlePiece::OnPhysicsStep() {
     boolAnimate = boolPointerDown && !boolDisableProp;
     if (boolAnimate) {
-        const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition();
+        const engine::Vec2 pointer = GetWorld().GetInput().PointerPosition(m_pointer);
         Object().SetWorldPosition({pointer.x, pointer.y, 0});
     }
 }

@@ -36,10 +36,15 @@ public:
     void OnStart() override;
     void OnPhysicsStep() override;
     void OnTriggerBegin(engine::SceneObject& other) override;
-    void OnPointerDown(const engine::PointerEvent&) override { pointerDown(); }
+    void OnPointerDown(const engine::PointerEvent& event) override {
+        m_pointer = event.pointer;
+        pointerDown();
+    }
     void OnPointerUp(const engine::PointerEvent&) override { pointerUp(); }
 
 private:
+    // The pointer (mouse or finger) that pressed: the one a held piece follows.
+    engine::PointerId m_pointer = engine::kMousePointer;
     engine::Sequence AnimateHoldPice();
     engine::Sequence StopParticleSystem();
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Checks that a scene suits small hands: every control at least 15 mm wide and high on a
-// 10-inch tablet and at least 4.5 % of the screen's width, and none within 40 canvas pixels of
-// a canvas edge, at each screen shape the game supports. The whole canvas is always visible
+// 10-inch tablet and at least 4.5 % of the screen's width, at least the smallest tap on the
+// smallest phone and tablet (engine/ui/touch_target.h), and none within 40 canvas pixels of a
+// canvas edge, at each screen shape the game supports. The whole canvas is always visible
 // (it is fitted into the window, and backgrounds cover what lies beyond), so one canvas layout
 // serves every shape.
 
@@ -11,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/touch_target.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,11 @@ inline void ExpectFitForSmallHands(const std::string& name, engine::Rect r) {
         EXPECT_GE(smallestMm, kSmallestMm) << name << " at " << shape.name;
         EXPECT_GE(std::min(r.width, r.height) * mmPerPixel, kSmallestWidthShare * screenMm.x)
             << name << " at " << shape.name;
+    }
+    for (const engine::TouchScreen& screen : engine::kTouchScreens) {
+        EXPECT_GE(std::min(r.width, r.height) * engine::MillimetresPerCanvasPixel(canvas, screen),
+                  engine::kSmallestTapMm)
+            << name << " on a " << screen.name;
     }
 }
 

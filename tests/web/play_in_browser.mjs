@@ -9,69 +9,24 @@
 //        --game DESKTOP_PROGRAM --work DIR [--shots DIR]
 // Exit 0 when everything holds, 1 with the failures, 2 for bad arguments.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { parseArgs } from 'node:util';
 import { startBrowser } from './browser.mjs';
+import { kPhone, kTablet, openGame, testOptions } from './game_page.mjs';
 import { serveSite } from './site_server.mjs';
 import { TouchPlayer } from './touch_script.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// CSS pixels and density: a 19.5:9 phone held sideways, a 4:3 tablet.
-const kPhone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const kTablet = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
 function options() {
-  try {
-    const { values } = parseArgs({
-      options: {
-        site: { type: 'string' }, tables: { type: 'string' }, cooked: { type: 'string' },
-        'save-tool': { type: 'string' }, game: { type: 'string' }, work: { type: 'string' },
-        shots: { type: 'string' },
-      },
-    });
-    for (const needed of ['site', 'tables', 'cooked', 'save-tool', 'game', 'work']) {
-      if (!values[needed]) {
-        throw new Error(`--${needed} is needed`);
-      }
-    }
-    if (!existsSync(join(values.site, 'index.html'))) {
-      throw new Error(`--site ${values.site}: no index.html (build it with scripts/web.sh)`);
-    }
-    return values;
-  } catch (error) {
-    console.error(`play_in_browser: ${error.message}`);
-    process.exit(2);
-  }
+  return testOptions('play_in_browser', ['site', 'tables', 'cooked', 'save-tool', 'game', 'work']);
 }
 
 function road(args, action, extra = []) {
   return spawnSync('python3', [join(here, 'mercury_road.py'), action, ...extra,
     '--tables', args.tables, '--cooked', args.cooked], { encoding: 'utf-8' });
-}
-
-// A page of the site with its trace lines collected; resolves once the menu's first frame is up.
-async function openGame(browser, url, viewport, trace, problems, beforePage = null) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
-  if (beforePage) {
-    await page.evaluateOnNewDocument(beforePage);
-  }
-  page.on('console', (message) => {
-    const text = message.text();
-    if (/^-?\d+\.\d+ /.test(text)) {
-      trace.push(text);
-    } else if (message.type() === 'error') {
-      problems.push(`console: ${text}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.goto(`${url}?trace`);
-  await page.waitForFunction('window.loFirstFrameAt', { timeout: 60000 });
-  return page;
 }
 
 async function waitForWriteBack(page, after) {

@@ -10,6 +10,8 @@ const kTypes = {
   '.json': 'application/json',
   '.pack': 'application/octet-stream',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 /** Serves root; resolves to { url, close(), bytesSent() }. */
@@ -40,7 +42,11 @@ export function serveSite(root) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        // Every open connection goes too: after close the site is gone, as with no network.
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
         bytesSent: () => sent,
         resetBytes: () => { sent = 0; },
       });

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -77,7 +78,12 @@ WindowAction EventTranslator::Translate(const SDL_Event& event, const CanvasView
     switch (event.type) {
     case SDL_QUIT:
         return WindowAction::Quit;
+    case SDL_APP_WILLENTERBACKGROUND:
+        return WindowAction::Hidden;
+    case SDL_APP_DIDENTERFOREGROUND:
+        return WindowAction::Shown;
     case SDL_WINDOWEVENT:
+        return Window(event.window, pointer);
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         return WindowAction::OutputChanged;
@@ -90,25 +96,69 @@ WindowAction EventTranslator::Translate(const SDL_Event& event, const CanvasView
         return Mouse(event, view, windowSize, pointer);
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-        const SDL_TouchFingerEvent& finger = event.tfinger;
-        if (event.type == SDL_FINGERDOWN && !m_finger) {
-            m_finger = finger.fingerId;
-        }
-        if (!m_finger || *m_finger != finger.fingerId) {
-            return WindowAction::None;
-        }
-        const PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
-                                     : event.type == SDL_FINGERUP ? PointerAction::Up
-                                                                  : PointerAction::Move;
-        if (action == PointerAction::Up) {
-            m_finger.reset();
-        }
-        pointer.Queue(action, view.TouchToCanvas({finger.x, finger.y}));
+    case SDL_FINGERMOTION:
+        TranslateFinger(event, view, pointer);
         return WindowAction::None;
-    }
     default:
         return WindowAction::None;
+    }
+}
+
+WindowAction EventTranslator::Window(const SDL_WindowEvent& window, PointerInput& pointer) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        return WindowAction::Hidden;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+        return WindowAction::Shown;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        CancelPointers(pointer);
+        return WindowAction::OutputChanged;
+    default:
+        return WindowAction::OutputChanged;
+    }
+}
+
+void EventTranslator::TranslateFinger(const SDL_Event& event, const CanvasView& view,
+                                      PointerInput& pointer) {
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    const std::optional<PointerId> id =
+        FingerPointer(finger.touchId, finger.fingerId, event.type == SDL_FINGERDOWN);
+    if (!id) {
+        return;
+    }
+    const PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
+                                 : event.type == SDL_FINGERUP ? PointerAction::Up
+                                                              : PointerAction::Move;
+    if (action == PointerAction::Up) {
+        m_fingers[static_cast<std::size_t>(*id - 1)].down = false;
+    }
+    pointer.Queue(action, view.TouchToCanvas({finger.x, finger.y}), *id);
+}
+
+std::optional<PointerId> EventTranslator::FingerPointer(std::int64_t touch, std::int64_t finger,
+                                                        bool pressing) {
+    Finger* free = nullptr;
+    for (Finger& known : m_fingers) {
+        if (known.down && known.touch == touch && known.finger == finger) {
+            return static_cast<PointerId>(&known - m_fingers.data()) + 1;
+        }
+        free = free || known.down ? free : &known;
+    }
+    if (!pressing || !free) {
+        return std::nullopt;
+    }
+    *free = {touch, finger, true};
+    return static_cast<PointerId>(free - m_fingers.data()) + 1;
+}
+
+void EventTranslator::CancelPointers(PointerInput& pointer) {
+    pointer.Queue(PointerAction::Cancel, {}, kMousePointer);
+    for (std::size_t i = 0; i < m_fingers.size(); ++i) {
+        if (std::exchange(m_fingers[i].down, false)) {
+            pointer.Queue(PointerAction::Cancel, {}, static_cast<PointerId>(i) + 1);
+        }
     }
 }
 

@@ -29,6 +29,8 @@ namespace {
 
 // A frame longer than this (a stall, a window drag) counts as this long.
 constexpr float kLongestFrame = 0.1f;
+// While the window is out of sight no frame runs; the loop only waits for it to come back.
+constexpr int kHiddenWaitMs = 250;
 constexpr Vec2 kStartWindow{1280, 720};
 
 // Read when SDL's video starts, so set before the display probe starts it. The window class
@@ -157,6 +159,11 @@ void PumpEvents(Session& session, OpenWindow& open) {
         } else if (action == WindowAction::ToggleFullscreen) {
             open.shape.ToggleFullscreen();
             FollowOutput(session, open.output);
+        } else if (action == WindowAction::Hidden) {
+            session.Hide();
+        } else if (action == WindowAction::Shown) {
+            session.Show();
+            FollowOutput(session, open.output);
         } else if (action == WindowAction::OutputChanged) {
             FollowOutput(session, open.output);
         }
@@ -266,6 +273,11 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     bool clipsQueued = false;
     while (!session.ReachedLimit()) {
         PumpEvents(session, open);
+        if (session.Hidden()) {
+            SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         session.BeforeFrame();
         if (session.ScriptFinished()) {
             break;

@@ -97,9 +97,11 @@ void PumpEvents(BrowserRun& run) {
         const WindowAction action = run.translator.Translate(
             event, run.session.renderer->View(), WindowSize(run.window.get()), run.session.pointer,
             run.world.GetInput());
+        // Hidden and shown come from the page (lo_page_hidden), which also knows a phone held
+        // upright and hears of a hidden page while no frame runs to read SDL's queue.
         if (action == WindowAction::Quit) {
             run.world.Quit(0);
-        } else if (action == WindowAction::OutputChanged) {
+        } else if (action == WindowAction::OutputChanged || action == WindowAction::Shown) {
             run.session.renderer->UpdateOutputSize();
             FollowDrawScale(run);
         }
@@ -204,6 +206,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE double lo_frame_work() {
     g_run->frameWork = 0;
     g_run->framesWorked = 0;
     return mean;
+}
+
+// The device around the game (app/web/device.js). The browser's back, which never leaves the page,
+// is the game's back key for one frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void lo_back_key() {
+    if (g_run) {
+        g_run->world.GetInput().QueueKeyDown("back");
+        g_run->world.GetInput().QueueKeyUp("back");
+    }
+}
+
+// The page hidden (another tab, the phone locked) or the phone held upright: the game waits, as a
+// hidden window does on the desktop; back in sight, it goes on from where it stood.
+extern "C" EMSCRIPTEN_KEEPALIVE void lo_page_hidden(int hidden) {
+    if (!g_run) {
+        return;
+    }
+    if (hidden != 0) {
+        g_run->session.Hide();
+    } else {
+        g_run->session.Show();
+        g_run->last = emscripten_get_now() / 1000.0;
+    }
+}
+
+// The system took the page's touches: what they held is let go, and their late ends, which SDL
+// reports as lifts, tap nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE void lo_touches_cancelled() {
+    if (g_run) {
+        g_run->translator.CancelPointers(g_run->session.pointer);
+    }
 }
 
 int RunInBrowser(const RunOptions& options, const GameDefinition& game) {

@@ -365,6 +365,34 @@ TEST_P(AudioBehaviour, ASourceFallsSilentWhenItsObjectIsDeactivated) {
     EXPECT_FALSE(source.IsPlaying()) << "an inactive source plays nothing";
 }
 
+// Out of sight: every voice holds where it is, narration and effects alike, and still counts as
+// sounding, so a wait until silent waits on; a voice started meanwhile starts held.
+TEST_P(AudioBehaviour, PausedVoicesHoldAndStillSoundThenGoOn) {
+    AudioSource& narration = Source("Narration");
+    AudioSource& bank = Source("Bank");
+    narration.SetClip("Sounds/long");
+    narration.Play();
+    bank.PlayOneShot(audio->Load("Sounds/blop"));
+    audio->Pause();
+    world.SetPaused(true);
+    const engine::Voice late = audio->Start(*audio->Load("Sounds/sparkle"), 1);
+    world.Advance(3);
+    EXPECT_TRUE(narration.IsPlaying());
+    EXPECT_TRUE(bank.IsPlaying());
+    EXPECT_TRUE(audio->IsSounding(late));
+    if (audio->HasDevice()) {
+        EXPECT_EQ(Mix_Paused(-1), 3) << "every sounding channel is held";
+    }
+    world.SetPaused(false);
+    audio->Resume();
+    if (audio->HasDevice()) {
+        EXPECT_EQ(Mix_Paused(-1), 0);
+    } else {
+        EXPECT_NEAR(SecondsUntilSilent(narration), 2.0, kFrame + 1e-6)
+            << "the narration goes on from where it stood";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioBehaviour,
                          ::testing::Values(AudioOutput::Silent, AudioOutput::Device),
                          [](const auto& info) {

@@ -48,13 +48,14 @@ TEST_P(CanvasViewTest, WindowCornersOfTheCanvasMapToCanvasCorners) {
     EXPECT_NEAR(middle.y, 540, 0.01);
 }
 
-TEST_P(CanvasViewTest, PointsBeyondTheCanvasClampToItsEdge) {
+TEST_P(CanvasViewTest, MousePointsBeyondTheCanvasClampToItsEdgeTouchesStayOutside) {
     const ViewCase& c = GetParam();
     const CanvasView view = CanvasView::Fit({1920, 1080}, c.output);
     const Vec2 outside = view.WindowToCanvas({-50, c.window.y + 50}, c.window);
     EXPECT_EQ(outside, (Vec2{0, 0}));
     const Vec2 touch = view.TouchToCanvas({1.2f, -0.2f});
-    EXPECT_EQ(touch, (Vec2{1920, 1080}));
+    EXPECT_GT(touch.x, 1920);
+    EXPECT_GT(touch.y, 1080);
 }
 
 TEST_P(CanvasViewTest, VisibleAreaCoversTheWholeOutput) {

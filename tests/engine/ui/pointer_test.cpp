@@ -3,6 +3,7 @@
 #include "engine/draw/draw_on_top.h"
 #include "engine/draw/fade_group.h"
 #include "engine/draw/text_label.h"
+#include "engine/ui/touch_target.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,46 @@ TEST(ButtonTest, PressedObjectDestroyedMidPressIsForgotten) {
     w.Frame({});
     w.Frame({{PointerAction::Move, {900, 900}}, {PointerAction::Up, {900, 900}}});
     EXPECT_EQ(w.log, (Log{"Back down"}));
+}
+
+// --- touch targets ---------------------------------------------------------------------------
+
+TEST(TouchTargetTest, MillimetresPerCanvasPixelOnTheSmallestScreens) {
+    // 7 inches at 19.5:9 is 74.4 mm high, which the canvas' 1080 rows fill; 10 inches at 4:3 is
+    // 203.2 mm wide, which its 1920 columns fill.
+    EXPECT_NEAR(MillimetresPerCanvasPixel({1920, 1080}, kTouchScreens[0]), 74.45f / 1080, 1e-4);
+    EXPECT_NEAR(MillimetresPerCanvasPixel({1920, 1080}, kTouchScreens[1]), 203.2f / 1920, 1e-4);
+}
+
+// A small picture keeps its size while a hit area beside it takes taps around it.
+TEST(TouchTargetTest, AHitAreaWidensWhereASmallPictureIsTapped) {
+    PointerWorld w;
+    SceneObject& o = w.world.CreateObject("Small");
+    o.SetLocalPosition({500, 500, 0});
+    ImageDef def;
+    def.size = {60, 60};
+    o.AddComponent<Image>(def);
+    int clicks = 0;
+    o.AddComponent<Button>([&clicks] { ++clicks; });
+    EXPECT_EQ(TapArea(o).width, 60);
+    o.AddComponent<HitArea>(Vec2{160, 160});
+    const Rect area = TapArea(o);
+    EXPECT_EQ(area.width, 160);
+    EXPECT_EQ(area.x, 420);
+    w.Frame({{PointerAction::Down, {570, 430}}});
+    w.Frame({{PointerAction::Up, {570, 430}}});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(DrawnCentre(o), (Vec2{500, 500})) << "scripts still tap the picture";
+}
+
+TEST(TouchTargetTest, AnObjectThatTakesNoTapsHasNoTapArea) {
+    PointerWorld w;
+    SceneObject& o = w.world.CreateObject("Picture");
+    ImageDef def;
+    def.raycastTarget = false;
+    o.AddComponent<Image>(def);
+    EXPECT_EQ(TapArea(o).width, 0);
+    EXPECT_EQ(HitTest(w.world, {0, 0}), nullptr);
 }
 
 } // namespace

@@ -299,6 +299,20 @@ TEST_P(Names, SitInTheMiddleOfTheRowUnderTheBodyAndCanBeCompleted) {
     EXPECT_EQ(trace.Of("event", "AnagramCompleted").size(), 1U);
 }
 
+// Two children play at once: each finger carries its own tile, and each tile locks in its slot.
+TEST_F(AnagramTest, TwoFingersPlaceTwoTilesAtOnce) {
+    ReachAnagram(2, {.narration = false});
+    PlaceTogether({{{0, 0}, {4, 4}}});
+    Texts saved = trace.Texts("event", "LetterSaved", setUpAt);
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, (Texts{"LetterSaved {0: 0}", "LetterSaved {0: 4}"}));
+    for (const std::size_t i : {0U, 4U}) {
+        EXPECT_TRUE(Tile(i).boolLocked) << i;
+        EXPECT_EQ(Tile(i).Object().WorldPosition().XY(), Slot(i).Object().WorldPosition().XY())
+            << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Anagram, Names,
     ::testing::Values(

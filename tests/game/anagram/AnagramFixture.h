@@ -11,6 +11,7 @@
 #include "engine/physics/physics_stage.h"
 #include "engine/scene/trace.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -150,6 +151,32 @@ protected:
         driver.pointer.Queue(engine::PointerAction::Up, m_finger);
         driver.Frames(1);
     }
+    /// Drags two tiles into two slots at the same time, each with a finger of its own (pointers
+    /// 1 and 2), both fingers moving in every frame along Place's road, and lifts both there.
+    void PlaceTogether(std::array<std::pair<std::size_t, std::size_t>, 2> moves) {
+        std::array<std::vector<engine::Vec2>, 2> roads;
+        for (std::size_t f = 0; f < 2; ++f) {
+            const engine::Vec2 from = engine::DrawnCentre(Tile(moves[f].first).Object());
+            const engine::Vec2 to = Slot(moves[f].second).Object().WorldPosition().XY();
+            roads[f] = {from, {from.x, kBelowSlots}, {to.x, kBelowSlots}, {to.x, to.y - 20}};
+            driver.pointer.Queue(engine::PointerAction::Down, from, Finger(f));
+        }
+        driver.Frames(1);
+        constexpr int kFrames = 90;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            for (std::size_t f = 0; f < 2; ++f) {
+                driver.pointer.Queue(engine::PointerAction::Move,
+                                     AlongRoad(roads[f], static_cast<float>(frame) / kFrames),
+                                     Finger(f));
+            }
+            driver.Frames(1);
+        }
+        driver.Frames(2);
+        for (std::size_t f = 0; f < 2; ++f) {
+            driver.pointer.Queue(engine::PointerAction::Up, roads[f].back(), Finger(f));
+        }
+        driver.Frames(1);
+    }
     /// Seconds the clip at path lasts; fails the test when there is none.
     double ClipSeconds(const std::string& path) {
         auto clip = audio.Load(path);
@@ -166,6 +193,24 @@ protected:
     std::size_t setUpAt = 0;
 
 private:
+    static engine::PointerId Finger(std::size_t f) { return static_cast<engine::PointerId>(f) + 1; }
+    // The point at fraction t of the road's length.
+    static engine::Vec2 AlongRoad(const std::vector<engine::Vec2>& road, float t) {
+        float length = 0;
+        for (std::size_t i = 1; i < road.size(); ++i) {
+            length += std::hypot(road[i].x - road[i - 1].x, road[i].y - road[i - 1].y);
+        }
+        float left = t * length;
+        for (std::size_t i = 1; i < road.size(); ++i) {
+            const engine::Vec2 leg = road[i] - road[i - 1];
+            const float legLength = std::hypot(leg.x, leg.y);
+            if (left <= legLength && legLength > 0) {
+                return road[i - 1] + leg * (left / legLength);
+            }
+            left -= legLength;
+        }
+        return road.back();
+    }
     void MoveTo(engine::Vec2 to, float step) {
         const engine::Vec2 from = m_finger;
         const float length = std::hypot(to.x - from.x, to.y - from.y);

@@ -284,6 +284,34 @@ TEST_F(PuzzleTest, APieceLetGoOffItsSlotStaysAndIsPlacedOnlyWhenHeldOntoItAgain)
     EXPECT_EQ(LinesSince(), (Lines{"PuzzlePiceInPlace Slot3", "PlaySound 32 0.3"}));
 }
 
+// Two fingers, two pieces: each piece follows the finger that pressed it at every physics step,
+// and each snaps on its own slot.
+TEST_F(PuzzleTest, TwoFingersCarryTwoPiecesToTheirSlotsAtOnce) {
+    Visit(2);
+    const std::array<engine::Vec2, 2> from{
+        engine::DrawnCentre(driver.Object("GOPuzzlePanel/Piece1")),
+        engine::DrawnCentre(driver.Object("GOPuzzlePanel/Piece2"))};
+    const std::array<engine::Vec2, 2> to{Slot(1), Slot(2)};
+    for (int f = 0; f < 2; ++f) {
+        driver.pointer.Queue(engine::PointerAction::Down, from[f], f + 1);
+    }
+    driver.Frames(1);
+    constexpr int kFrames = 40;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        const float t = static_cast<float>(frame) / kFrames;
+        for (int f = 0; f < 2; ++f) {
+            driver.pointer.Queue(engine::PointerAction::Move, from[f] + (to[f] - from[f]) * t,
+                                 f + 1);
+        }
+        driver.Frames(1);
+    }
+    driver.Frames(2);
+    EXPECT_TRUE(Piece(1).boolDisableProp);
+    EXPECT_TRUE(Piece(2).boolDisableProp);
+    EXPECT_EQ(Count("PuzzlePiceInPlace Slot1"), 1);
+    EXPECT_EQ(Count("PuzzlePiceInPlace Slot2"), 1);
+}
+
 TEST_F(PuzzleTest, APlacedPieceSparklesForNineTenthsOfASecond) {
     Visit(2);
     HoldPiece(4, Slot(4));
