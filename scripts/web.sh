@@ -8,7 +8,9 @@
 #   LITTLE_ORBIT_WEB_DIR     the web build (build-web/); the site is its site/ folder
 #   LITTLE_ORBIT_BUILD_DIR   the desktop build that cooks the content (build/)
 #   LITTLE_ORBIT_JOBS        parallel jobs (all cores)
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails ends the build; say which, so a failure is never only an exit code.
+trap 'echo "web: stopped at ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 web_dir=${LITTLE_ORBIT_WEB_DIR:-$root/build-web}
 desktop_dir=${LITTLE_ORBIT_BUILD_DIR:-$root/build}
