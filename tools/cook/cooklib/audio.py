@@ -11,6 +11,7 @@ import ctypes
 import ctypes.util
 import math
 import subprocess
+import tempfile
 from array import array
 from pathlib import Path
 
@@ -96,9 +97,11 @@ def heard_loudness(path, rate, heard_through=()):
     """Integrated loudness of a clip as heard through sox effects (a speaker's high-pass)."""
     if not heard_through:
         return levels(path, rate)[0]
-    filtered = Path(path).with_name(Path(path).stem + "-heard.wav")
-    sox(path, "-e", "floating-point", "-b", 32, filtered, *heard_through)
-    return loudness(samples(filtered, rate), rate)
+    # The filtered copy goes to a folder of its own: the clip may sit in the cooked content.
+    with tempfile.TemporaryDirectory(prefix="heard-") as folder:
+        filtered = Path(folder) / "heard.wav"
+        sox(path, "-e", "floating-point", "-b", 32, filtered, *heard_through)
+        return loudness(samples(filtered, rate), rate)
 
 
 def _level(clip, tmp, rate, target, heard_through):
