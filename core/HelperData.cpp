@@ -25,12 +25,6 @@ struct UnsavedSettings {
     std::optional<gameDataSerialize> record;
 };
 
-// The fault the world's stores last reported about the file: every reader loads right before it
-// reads, so the same fault would otherwise be a line several times a second.
-struct ReportedLoadFault {
-    std::string line;
-};
-
 // How many characters of a stored text a log line shows.
 constexpr std::size_t kShownTextLength = 32;
 
@@ -57,22 +51,23 @@ std::string Shown(const std::optional<std::string>& text) {
     return shown;
 }
 
-// Whether this run has said that it cannot save for want of a data folder: once is enough.
-struct NoDataFolderSaid {
-    bool said = false;
-};
-
-// The lines a run has said about values out of range, by field, so a value is reported once
-// and not at every load.
-struct ReportedValues {
+// The lines the world's stores last said about the file: every reader loads right before it
+// reads, so the same fault or the same value out of range would otherwise be a line several
+// times a second. The load fault is forgotten once the file reads again; that a run cannot save
+// for want of a data folder is said once.
+struct ReportedLines {
+    std::string noDataFolder;
+    std::string loadFault;
     std::string intLevels;
     std::string strLanguage;
 };
 
-// Says line unless it was the last said about its field; with nowhere to note it, says nothing.
-void ReportOnce(std::string* said, std::string line) {
+// Says line with log unless it was the last said about its subject; with nowhere to note it,
+// says nothing.
+void ReportOnce(std::string* said, std::string line,
+                void (*log)(std::string_view) = engine::LogInfo) {
     if (said && *said != line) {
-        engine::LogInfo(line);
+        log(line);
         *said = std::move(line);
     }
 }
@@ -80,7 +75,7 @@ void ReportOnce(std::string* said, std::string line) {
 // The file may hold anything, but the game only ever stores a body number and a language key:
 // a value outside them is read as that field's first-run value, with one line naming the
 // field. The file keeps what it holds until the next save.
-gameDataSerialize InRange(gameDataSerialize record, ReportedValues* reported) {
+gameDataSerialize InRange(gameDataSerialize record, ReportedLines* reported) {
     const gameDataSerialize firstRun = gameDataSerialize::FirstRunDefaults();
     if (record.intLevels < 0 || record.intLevels > Constants::kBodyCount) {
         ReportOnce(reported ? &reported->intLevels : nullptr,
@@ -162,25 +157,22 @@ void HelperData::Load() {
         return; // said once at start: this run plays without saving
     }
     const LoadResult loaded = SaveFile::Load(SavePath());
-    std::string& reported = GetWorld().GetServices().Keep<ReportedLoadFault>().line;
+    ReportedLines& reported = GetWorld().GetServices().Keep<ReportedLines>();
     if (loaded.status != LoadStatus::Unreadable) {
-        reported.clear();
+        reported.loadFault.clear();
     }
     switch (loaded.status) {
     case LoadStatus::Loaded:
-        FromRecord(InRange(*loaded.record, &GetWorld().GetServices().Keep<ReportedValues>()));
+        FromRecord(InRange(*loaded.record, &reported));
         break;
     case LoadStatus::Missing:
         break;
-    case LoadStatus::Unreadable: {
-        std::string line =
-            "Cannot read the settings, keeping the file and the current settings: " + loaded.error;
-        if (line != reported) {
-            engine::LogError(line);
-            reported = std::move(line);
-        }
+    case LoadStatus::Unreadable:
+        ReportOnce(&reported.loadFault,
+                   "Cannot read the settings, keeping the file and the current settings: " +
+                       loaded.error,
+                   engine::LogError);
         break;
-    }
     case LoadStatus::Damaged:
         MoveDamagedFileAside(loaded.error);
         break;
@@ -208,11 +200,10 @@ void HelperData::RemoveLeftoverTemporaries(const std::filesystem::path& dataFold
 void HelperData::Save() {
     m_unsaved = true;
     if (GetWorld().DataFolder().empty()) {
-        if (bool& said = GetWorld().GetServices().Keep<NoDataFolderSaid>().said; !said) {
-            engine::LogError("Cannot save the settings: the app has no private data folder; "
-                             "this run plays without saving");
-            said = true;
-        }
+        ReportOnce(&GetWorld().GetServices().Keep<ReportedLines>().noDataFolder,
+                   "Cannot save the settings: the app has no private data folder; "
+                   "this run plays without saving",
+                   engine::LogError);
         return;
     }
     if (const auto error = SaveFile::Save(SavePath(), ToRecord())) {
