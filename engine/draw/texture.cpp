@@ -37,7 +37,8 @@ std::uint32_t BigEndian(const unsigned char* bytes) {
 
 // A PNG starts with its signature and the IHDR chunk (width and height, big-endian) and ends
 // with the IEND chunk: a file without it was cut short, which the decoder would find only once
-// the pixels are wanted (in a headless run, never). Returns the size, or why the file is refused.
+// the pixels are wanted (in a headless run, never). Returns the size, or why the file is refused
+// at that density (too large for it, or a size it does not divide).
 std::variant<Size, std::string> PngSize(const std::filesystem::path& file, int density) {
     std::array<unsigned char, 24> head{};
     std::ifstream in(file, std::ios::binary);
@@ -63,6 +64,10 @@ std::variant<Size, std::string> PngSize(const std::filesystem::path& file, int d
     if (!in.seekg(-static_cast<std::streamoff>(tail.size()), std::ios::end) ||
         !in.read(reinterpret_cast<char*>(tail.data()), tail.size()) || tail != kPngEnd) {
         return std::string("it is cut short (no end chunk)");
+    }
+    if (density < 1 || w % static_cast<std::uint32_t>(density) != 0 ||
+        h % static_cast<std::uint32_t>(density) != 0) {
+        return "its size does not divide by its density " + std::to_string(density);
     }
     return Size{static_cast<int>(w), static_cast<int>(h)};
 }
@@ -147,14 +152,9 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, in
                                            std::string* refusal) {
     const auto header = PngSize(file, density);
     const Size* size = std::get_if<Size>(&header);
-    const std::string why =
-        size == nullptr ? std::get<std::string>(header)
-        : density < 1 || size->width % density != 0 || size->height % density != 0
-            ? "its size does not divide by its density " + std::to_string(density)
-            : "";
-    if (!why.empty()) {
+    if (size == nullptr) {
         if (refusal != nullptr) {
-            *refusal = why;
+            *refusal = std::get<std::string>(header);
         }
         return nullptr;
     }
