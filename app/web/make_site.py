@@ -90,7 +90,8 @@ def main():
     unmatched = [g for g in globs if not any(fnmatch.fnmatchcase(f, g) for f in files)]
     if unmatched:
         sys.exit(f"make_site: {args.menu_list}: no cooked file matches {', '.join(unmatched)}")
-    rest = [f for f in files if f not in set(menu)]
+    in_menu = set(menu)
+    rest = [f for f in files if f not in in_menu]
 
     content = args.out / "content"
     content.mkdir(parents=True, exist_ok=True)
