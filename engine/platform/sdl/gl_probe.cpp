@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/gl_probe.h"
 
+#include "engine/scene/log.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -72,6 +74,19 @@ std::optional<std::string> SoftwareOnlyGl(SDL_Window* window) {
     }
 #endif
     return std::nullopt;
+}
+
+bool ChooseSoftwareRenderer(SDL_Window* window, bool software, bool gl) {
+    if (!software && !gl) {
+        if (auto reason = SoftwareOnlyGl(window)) {
+            LogInfo("OpenGL here draws in software: " + *reason + "; using the software renderer.");
+            software = true;
+        }
+    }
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    return software;
 }
 
 } // namespace engine

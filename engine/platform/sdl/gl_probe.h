@@ -21,4 +21,10 @@ namespace engine {
 /// cannot be told without a context.
 std::optional<std::string> SoftwareOnlyGl(SDL_Window* window);
 
+/// Whether the window is drawn with SDL's software renderer: when asked for (software), or,
+/// unless OpenGL was asked for anyway (gl), where OpenGL would only draw in software (one log
+/// line says why). When it is, SDL is told to present through X11 shared memory rather than
+/// through an OpenGL texture. The game and its benchmarks choose through this one function.
+bool ChooseSoftwareRenderer(SDL_Window* window, bool software, bool gl);
+
 } // namespace engine

@@ -180,23 +180,6 @@ void PaceFrame(Uint64 frameStart, int targetFrameRate) {
     }
 }
 
-// --software, or a GL that would draw in software anyway: SDL's software renderer, presenting
-// through X11 shared memory rather than through an OpenGL texture (SDL's default for window
-// surfaces), so Mesa is never loaded.
-bool WantsSoftware(const RunOptions& options, SDL_Window* window) {
-    if (options.software) {
-        return true;
-    }
-    if (options.gl) {
-        return false;
-    }
-    if (auto reason = SoftwareOnlyGl(window)) {
-        LogInfo("OpenGL here draws in software: " + *reason + "; using the software renderer.");
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen) {
@@ -256,10 +239,8 @@ int RunWindowed(Session& session, const GameDefinition& game) {
                     {},
                     {}};
     open.shape.Settle();
-    const bool software = WantsSoftware(session.options, window.get());
-    if (software) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    const bool software =
+        ChooseSoftwareRenderer(window.get(), session.options.software, session.options.gl);
     session.renderer = Renderer::ForWindow(window.get(), software, true);
     if (!session.renderer) {
         return 1;

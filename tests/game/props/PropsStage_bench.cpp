@@ -1,9 +1,10 @@
 // The props stage's busiest frame: seven props drifting, one of them held and animating, every
 // sparkle playing and punches running on the body and the items. Prints the median and the
-// 99th percentile of the frame time, logic alone (headless) and with drawing into a window
-// (run it under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/game/game_props_bench).
-// Not a test: it prints figures for the reader.
-//   game_props_bench [frames]      default 3000 frames per figure
+// 99th percentile of the frame time, logic alone (headless) and with drawing into a 1920x1080
+// window with the renderer the game would choose there (run it under Xvfb:
+// xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/game/game_props_bench; taskset -c 0 for
+// one core). Not a test: it prints figures for the reader.
+//   game_props_bench [--software | --gl] [frames]      default 3000 frames per figure
 
 #include "game/flow/GameScene.h"
 #include "game/props/PropController.h"
@@ -16,6 +17,7 @@
 #include "engine/draw/particle_emitter.h"
 #include "engine/draw/renderer.h"
 #include "engine/physics/physics_stage.h"
+#include "engine/platform/sdl/gl_probe.h"
 #include "engine/scene/log.h"
 #include "engine/scene/random.h"
 #include "engine/scene/tween.h"
@@ -164,48 +166,81 @@ void Print(const char* what, const Figures& f, int frames) {
                 f.p99Ms);
 }
 
+struct Options {
+    int frames = 3000;
+    bool software = false;
+    bool gl = false;
+};
+
+bool Parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--software" || arg == "--gl") {
+            (arg == "--gl" ? options.gl : options.software) = true;
+            continue;
+        }
+        char* end = nullptr;
+        const long value = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || value < 1 || value > 1000000) {
+            return false;
+        }
+        options.frames = static_cast<int>(value);
+    }
+    return !(options.software && options.gl);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 3000;
-    if (argc > 1) {
-        char* end = nullptr;
-        const long value = std::strtol(argv[1], &end, 10);
-        if (end == argv[1] || *end != '\0' || value < 1 || value > 1000000) {
-            std::fprintf(stderr, "usage: %s [frames]   (frames: 1 to 1000000)\n", argv[0]);
-            return 2;
-        }
-        frames = static_cast<int>(value);
+    Options options;
+    if (!Parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--software | --gl] [frames]   (frames: 1 to 1000000)\n",
+                     argv[0]);
+        return 2;
     }
+    const int frames = options.frames;
     {
         Stage stage;
         Print("props stage, logic (headless)", Measure(stage, frames), frames);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::printf("props stage, with drawing: no display (%s); run it under xvfb-run\n",
-                    SDL_GetError());
-        return 0;
+        std::fprintf(stderr, "props stage, with drawing: no display (%s); run it under xvfb-run\n",
+                     SDL_GetError());
+        return 1;
     }
     SDL_Window* window = SDL_CreateWindow("props bench", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 1920, 1080, SDL_WINDOW_SHOWN);
+    const bool software =
+        window && engine::ChooseSoftwareRenderer(window, options.software, options.gl);
     std::unique_ptr<engine::Renderer> renderer =
-        window ? engine::Renderer::ForWindow(window, false, false) : nullptr;
+        window ? engine::Renderer::ForWindow(window, software, false) : nullptr;
+    int code = 0;
     if (renderer) {
         Stage stage;
         stage.World().SetDrawStage(renderer.get());
         renderer->UpdateOutputSize();
+        const engine::RedrawCounts before = renderer->Redraws();
         const Figures drawn = Measure(stage, frames);
+        const engine::RedrawCounts after = renderer->Redraws();
         stage.World().SetDrawStage(nullptr);
-        const std::string what =
-            std::string("props stage, drawing (") + SDL_GetCurrentVideoDriver() + ")";
+        const std::string what = std::string("props stage, drawing (") +
+                                 (software ? "software" : "accelerated") + ", " +
+                                 SDL_GetCurrentVideoDriver() + ")";
         Print(what.c_str(), drawn, frames);
+        const long long drawnFrames =
+            std::max(1LL, after.whole + after.partial - before.whole - before.partial);
+        std::printf("%-34s %lld whole, %lld partial; %.0f %% of the output redrawn a frame\n", "",
+                    after.whole - before.whole, after.partial - before.partial,
+                    100.0 * static_cast<double>(after.pixels - before.pixels) /
+                        (static_cast<double>(drawnFrames) * 1920.0 * 1080.0));
     } else {
-        std::printf("props stage, with drawing: no window (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "props stage, with drawing: no window (%s)\n", SDL_GetError());
+        code = 1;
     }
     renderer.reset();
     if (window) {
         SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return 0;
+    return code;
 }
