@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,6 +40,7 @@ void ParticleEmitter::OnCreated() {
     }
     if (!m_def.sprite) {
         m_def.sprite = Sprite::Whole(Dot(), "dot");
+        m_def.symmetry = 0;
     }
 }
 
@@ -81,20 +83,37 @@ void ParticleEmitter::OnStep() {
     }
 }
 
+const ParticleSheet& ParticleEmitter::SheetFor(float pixelsPerUnit) {
+    if (!m_sheet || m_sheetPixels != pixelsPerUnit) {
+        const int largest = std::max(1, static_cast<int>(std::ceil(m_def.size * pixelsPerUnit)));
+        m_sheet = ParticleSheet::Of(m_def.sprite, largest, m_def.symmetry);
+        m_sheetPixels = pixelsPerUnit;
+    }
+    return *m_sheet;
+}
+
 void ParticleEmitter::Draw(DrawContext& context, float alpha) {
-    const float scale = Object().WorldScale().x;
+    if (m_particles.empty() || !m_def.sprite) {
+        return;
+    }
+    const float pixels = std::max(GetWorld().Resources().DrawScale(), 0.01f);
+    const ParticleSheet& sheet = SheetFor(pixels);
+    const float scale = std::abs(Object().WorldScale().x);
     for (const Particle& p : m_particles) {
         const float life = 1.0f - p.age / m_def.lifetime;
-        const float half = m_def.size * 0.5f * (0.4f + 0.6f * life) * scale;
-        const float c = std::cos(p.spin) * half;
-        const float s = std::sin(p.spin) * half;
-        const Quad quad{Vec2{p.position.x - c + s, p.position.y - s - c},
-                        Vec2{p.position.x + c + s, p.position.y + s - c},
-                        Vec2{p.position.x + c - s, p.position.y + s + c},
-                        Vec2{p.position.x - c - s, p.position.y - s + c}};
+        const float side = m_def.size * (0.4f + 0.6f * life) * scale * pixels;
+        const Rect frame = sheet.Frame(p.spin * 180.0f / std::numbers::pi_v<float>, side);
+        // Half a pixel over the frame's size, so the renderer's whole pixels are the frame's
+        // own and it is copied as it is; beyond the sheet's largest it is stretched.
+        const float stretch = std::max(1.0f, side / static_cast<float>(sheet.Largest()));
+        const float halfW = (frame.width * stretch + 0.5f) * 0.5f / pixels;
+        const float halfH = (frame.height * stretch + 0.5f) * 0.5f / pixels;
+        const Vec2 c = p.position;
+        const Quad quad{Vec2{c.x - halfW, c.y - halfH}, Vec2{c.x + halfW, c.y - halfH},
+                        Vec2{c.x + halfW, c.y + halfH}, Vec2{c.x - halfW, c.y + halfH}};
         Color color = m_def.color;
         color.a *= alpha * life;
-        context.DrawQuad(m_def.sprite.texture, m_def.sprite.rect, quad, color);
+        context.DrawQuad(sheet.Picture(), frame, quad, color);
     }
 }
 

@@ -6,10 +6,17 @@
 // follow the object once thrown. The picture is "Particles/sparkle" from the content, or a
 // soft round dot while it is missing. Motion uses a generator of its own, so sparkles never
 // change the game's random draws.
+//
+// Each particle keeps the turn it was thrown at and shrinks as it fades. It is drawn as a
+// plain copy of a frame of the picture turned and sized beforehand (particle_sheet.h), at the
+// screen pixels the resource store draws for (ResourceStore::DrawScale): a software renderer
+// copies hundreds of those in the time it turns a few pictures.
 
 #include "engine/draw/drawable.h"
+#include "engine/draw/particle_sheet.h"
 #include "engine/draw/sprite.h"
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -32,6 +39,9 @@ struct ParticleEmitterDef {
     /// Starting size in canvas pixels.
     float size = 36;
     Color color{1, 0.95f, 0.6f, 1};
+    /// Degrees the picture turns and looks the same (90 for a four-pointed star; 0 when it
+    /// looks the same at any turn); fewer turns are made beforehand.
+    float symmetry = 360;
 };
 
 /// Throws sparkles from its object's position.
@@ -61,9 +71,12 @@ private:
         float spin = 0;
     };
     void Emit(int count);
+    const ParticleSheet& SheetFor(float pixelsPerUnit);
 
     ParticleEmitterDef m_def;
     std::vector<Particle> m_particles;
+    std::shared_ptr<const ParticleSheet> m_sheet;
+    float m_sheetPixels = 0; // screen pixels per canvas pixel the sheet was made for
     std::minstd_rand m_random{12345};
     float m_owed = 0;
     bool m_playing = false;

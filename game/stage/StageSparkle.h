@@ -13,6 +13,7 @@ inline engine::ParticleEmitterDef StageSparkle() {
     def.rate = 24;
     def.lifetime = 0.7F;
     def.speed = 380;
+    def.symmetry = 90; // a four-pointed twinkle
     return def;
 }
 
