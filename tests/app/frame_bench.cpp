@@ -1,7 +1,7 @@
 // Frame cost of the game's busiest scene in a real 1920x1080 window: the game scene on the
 // chosen body (the puzzle over the half-seen body and its background), every frame drawn and
 // presented (redraws forced, so the still-frame skip does not hide the cost). Prints the
-// median and the 90th percentile of the frame time over the measured frames.
+// median, the 90th and the 99th percentile of the frame time over the measured frames.
 //
 //   frame_bench [--software] [--frames N] [--body B]
 //
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
                 .count());
     }
     world.SetDrawStage(nullptr);
-    std::printf("%s body %d, %d frames at 1920x1080: median %.2f ms, p90 %.2f ms\n",
+    std::printf("%s body %d, %d frames at 1920x1080: median %.2f ms, p90 %.2f ms, p99 %.2f ms\n",
                 options.software ? "software" : "GL", options.body, options.frames,
-                Percentile(ms, 0.5), Percentile(ms, 0.9));
+                Percentile(ms, 0.5), Percentile(ms, 0.9), Percentile(ms, 0.99));
     return 0;
 }

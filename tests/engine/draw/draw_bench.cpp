@@ -1,5 +1,6 @@
 // Presentation figures: start-up to the first frame, frame cost of a busy scene, peak memory.
-// Not tests: they print figures for the reader.
+// Not tests: they print figures for the reader. The windowed start needs a display (xvfb-run);
+// a start that fails prints its failure and no figure, and the program then exits 1.
 #include "engine/draw/image.h"
 #include "engine/draw/renderer.h"
 #include "engine/draw/text_label.h"
@@ -63,8 +64,9 @@ void BM_FrameWithDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithDrawing)->Unit(benchmark::kMillisecond);
 
-// Runs engine-demo for one frame and reports wall time and the child's peak memory.
-void ReportDemoStart(const char* label, std::vector<std::string> args) {
+// Runs engine-demo for one frame and reports wall time and the child's peak memory; a run that
+// fails (exits other than 0, or dies) reports the failure alone. Returns false when it failed.
+bool ReportDemoStart(const char* label, std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -74,30 +76,39 @@ void ReportDemoStart(const char* label, std::vector<std::string> args) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         std::printf("%s: could not start\n", label);
-        return;
+        return false;
     }
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-34s %8.1f ms to exit after the first frame, peak RSS %6ld KiB (exit %d)\n",
-                label, ms, usage.ru_maxrss, WEXITSTATUS(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (WIFEXITED(status)) {
+            std::printf("%-34s failed: exit %d, no figure\n", label, WEXITSTATUS(status));
+        } else {
+            std::printf("%-34s failed: signal %d, no figure\n", label, WTERMSIG(status));
+        }
+        return false;
+    }
+    std::printf("%-34s %8.1f ms to exit after the first frame, peak RSS %6ld KiB\n", label, ms,
+                usage.ru_maxrss);
+    return true;
 }
 
 } // namespace
 } // namespace engine
 
 int main(int argc, char** argv) {
-    engine::ReportDemoStart("engine-demo headless, 1 frame",
-                            {ENGINE_DEMO, "--headless", "--frames", "1"});
-    engine::ReportDemoStart(
+    bool ran = engine::ReportDemoStart("engine-demo headless, 1 frame",
+                                       {ENGINE_DEMO, "--headless", "--frames", "1"});
+    ran &= engine::ReportDemoStart(
         "engine-demo headless + screenshot",
         {ENGINE_DEMO, "--headless", "--frames", "1", "--screenshot", "/tmp/lo_bench.png"});
-    engine::ReportDemoStart("engine-demo windowed (software), 1 frame",
-                            {ENGINE_DEMO, "--software", "--frames", "1"});
+    ran &= engine::ReportDemoStart("engine-demo windowed (software), 1 frame",
+                                   {ENGINE_DEMO, "--software", "--frames", "1"});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return ran ? 0 : 1;
 }
