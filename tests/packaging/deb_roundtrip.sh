@@ -39,6 +39,7 @@ for file in "/usr/share/applications/$id.desktop" \
             "/usr/share/icons/hicolor/256x256/apps/$id.png" \
             /usr/share/doc/little-orbit/copyright \
             /usr/share/doc/little-orbit/changelog.gz \
+            /usr/share/man/man6/little-orbit.6.gz \
             /usr/share/little-orbit/Fonts; do
     [ -e "$file" ] || fail "the package put no $file"
 done
