@@ -11,6 +11,7 @@
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_uploads.h"
+#include "engine/draw/turned_copies.h"
 #include "engine/scene/free_memory.h"
 #include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
@@ -60,6 +61,7 @@ struct Renderer::Impl : DrawContext {
     Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
     BackgroundLayer layer;
     PrescaleCache prescaled;
+    TurnedCopies turned;
     // Bytes of pictures' copies let go by uploads since memory was last handed back.
     std::size_t copiesLetGo = 0;
 
@@ -111,6 +113,14 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed,
     if (!uploaded || !placed.visible) {
         return;
     }
+    if (partialRedraws && textured && (placed.mirrored || placed.angle != 0.0)) {
+        if (const auto copy = turned.CopyOf(renderer.get(), uploads, command, view)) {
+            SDL_SetTextureColorMod(copy->texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(copy->texture, tint.a);
+            SDL_RenderCopy(renderer.get(), copy->texture, nullptr, &copy->at);
+            return;
+        }
+    }
     const SDL_Rect* pixels = &placed.pixels;
     SDL_FRect target = placed.target;
     if (prescale && Prescales(command, placed)) {
@@ -152,6 +162,7 @@ void Renderer::Impl::ReplayAll() {
 void Renderer::Impl::DrawAll(World& world) {
     Record(world);
     ReplayAll();
+    turned.EndFrame();
 }
 
 bool Renderer::Impl::RedrawIfChanged(World& world) {
@@ -164,6 +175,7 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
         RedrawWhole();
     }
     prescaled.EndFrame();
+    turned.EndFrame();
     forceRedraw = false;
     shownView = view;
     std::swap(recording, shown);
@@ -309,6 +321,7 @@ Renderer::~Renderer() {
     // Uploaded textures belong to the SDL renderer: free them first.
     if (m_impl) {
         m_impl->prescaled.Clear();
+        m_impl->turned.Clear();
         m_impl->layer.Clear();
         m_impl->uploads.Clear();
     }
@@ -331,6 +344,7 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool software,
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer.get(), &info);
     impl->partialRedraws = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl->uploads.SetStreaming(impl->partialRedraws); // read in place by the turned copies
     impl->outputFormat = SDL_GetWindowPixelFormat(window);
     auto renderer = std::make_unique<Renderer>(std::move(impl));
     renderer->UpdateOutputSize();
@@ -355,6 +369,7 @@ std::unique_ptr<Renderer> Renderer::Offscreen(Vec2 canvasSize, Vec2 outputSize) 
     }
     SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
     impl->partialRedraws = true;
+    impl->uploads.SetStreaming(true);
     impl->outputFormat = impl->surface->format->format;
     impl->view = CanvasView::Fit(canvasSize, outputSize);
     return std::make_unique<Renderer>(std::move(impl));

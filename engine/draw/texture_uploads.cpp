@@ -12,9 +12,10 @@ SDL_Texture* TextureUploads::Of(SDL_Renderer* renderer, const std::shared_ptr<Te
         upload = {texture, nullptr, 0};
     }
     if (!upload.texture) {
-        upload.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, texture->StoredWidth(),
-                                               texture->StoredHeight()));
+        upload.texture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                              m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              texture->StoredWidth(), texture->StoredHeight()));
         if (!upload.texture) {
             return nullptr;
         }

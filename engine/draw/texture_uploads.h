@@ -27,6 +27,8 @@ public:
     void Clear();
     /// Bytes of pictures' pixels let go by uploads since the last call.
     std::size_t TakeCopiesLetGo();
+    /// Makes copies streaming from now on, so a software renderer can read them in place.
+    void SetStreaming(bool streaming) { m_streaming = streaming; }
 
 private:
     struct Upload {
@@ -38,6 +40,7 @@ private:
     std::unordered_map<const Texture*, Upload> m_uploads;
     sdl::TexturePtr m_white;
     std::size_t m_copiesLetGo = 0;
+    bool m_streaming = false;
 };
 
 } // namespace engine
