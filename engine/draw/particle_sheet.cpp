@@ -172,7 +172,7 @@ Square Shrunk(const Square& from, float k, int side) {
 
 Pixel ToPixel(const Light& l) {
     auto channel = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
     if (l.a <= 0) {
         return {};
@@ -189,7 +189,8 @@ struct Cut {
 
 Cut CutDown(const Square& square) {
     const int side = square.side;
-    auto clear = [&](int x, int y) { return ToPixel(square.At(x, y)).a == 0; };
+    // Clear as stored: its alpha rounds to 0.
+    auto clear = [&](int x, int y) { return square.At(x, y).a < 0.5f / 255.0f; };
     auto columnClear = [&](int x) {
         for (int y = 0; y < side; ++y) {
             if (!clear(x, y) || !clear(side - 1 - x, y)) {
