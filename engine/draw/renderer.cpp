@@ -493,8 +493,9 @@ void Renderer::DrawWorld(World& world) {
 std::vector<Pixel> Renderer::ReadOutput() const {
     const PixelBox output = m_impl->OutputBox();
     std::vector<Pixel> pixels(static_cast<std::size_t>(output.Area()));
+    const SDL_Rect rows = ToSdl(output);
     m_impl->BeginDrawing();
-    if (SDL_RenderReadPixels(m_impl->renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+    if (SDL_RenderReadPixels(m_impl->renderer.get(), &rows, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                              output.x1 * static_cast<int>(sizeof(Pixel))) != 0) {
         LogError(std::string("Cannot read the output: ") + SDL_GetError());
         pixels.clear();

@@ -66,11 +66,14 @@ private:
             return false;
         }
         const std::string fd = std::to_string(ends[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "2560x1600x24", "-nolisten",  "tcp",      nullptr};
+        // -terminate: the server ends with its last client, so also when a test dies.
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",    "0",
+                              "2560x1600x24", "-nolisten",  "tcp",      "-terminate", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const bool spawned = posix_spawnp(&m_server, "Xvfb", &actions, nullptr,
                                           const_cast<char* const*>(argv), environ) == 0;

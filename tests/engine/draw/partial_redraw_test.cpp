@@ -226,6 +226,41 @@ INSTANTIATE_TEST_SUITE_P(Drawings, PartialRedrawOutputTest,
                                            Drawing::GlInATexture),
                          testing_support::DrawingName);
 
+class PartialRedrawWindowTest : public PartialRedrawOutputTest {};
+
+// The frame kept between presents follows the window's new size: the frame after a resize is
+// drawn whole, the next in part, and it is the frame drawn whole at that size.
+TEST_P(PartialRedrawWindowTest, AResizedWindowRedrawsToTheWholeFrameAtItsNewSize) {
+    constexpr Vec2 kResized{1000, 700};
+    std::string whyNot;
+    const auto drawn =
+        testing_support::MakeOutput(GetParam(), world.ScreenSize(), {1280, 720}, whyNot);
+    if (!drawn) {
+        GTEST_SKIP() << whyNot;
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 2) {
+            SDL_SetWindowSize(drawn->window.get(), static_cast<int>(kResized.x),
+                              static_cast<int>(kResized.y));
+            drawn->renderer->UpdateOutputSize();
+            ASSERT_EQ(drawn->renderer->View().output, kResized);
+        }
+        Step(frame);
+        ASSERT_TRUE(drawn->DrawFrame(world));
+    }
+    const auto reference =
+        testing_support::MakeOutput(GetParam(), world.ScreenSize(), kResized, whyNot);
+    ASSERT_TRUE(reference) << whyNot;
+    EXPECT_EQ(Differences(*drawn->renderer, *reference->renderer, world), 0);
+    const RedrawCounts counts = drawn->renderer->Redraws();
+    EXPECT_EQ(counts.whole, 2) << "the first frame and the first after the resize";
+    EXPECT_EQ(counts.partial, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(GlWindows, PartialRedrawWindowTest,
+                         ::testing::Values(Drawing::GlAsTheDriverKeepsIt, Drawing::GlInATexture),
+                         testing_support::DrawingName);
+
 TEST_F(PartialRedrawTest, ASmallChangeRedrawsASmallPart) {
     const auto renderer = Renderer::Offscreen(world.ScreenSize());
     ASSERT_TRUE(renderer->DrawIfChanged(world));
