@@ -47,10 +47,9 @@ private:
             m_problem = std::string("SDL's video does not start: ") + SDL_GetError();
         }
     }
+    // SDL's video stays up to the end: quitting it unloads Mesa's GL driver, whose few bytes
+    // kept for the display would then show as leaks of an unknown module.
     ~VirtualDisplay() {
-        if (!m_problem) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
         if (m_server > 0) {
             kill(m_server, SIGTERM);
             waitpid(m_server, nullptr, 0);
