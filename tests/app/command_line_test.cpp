@@ -43,7 +43,8 @@ const Case kCases[] = {
       "-h, --help show this help and exit", "--version print the version and exit",
       "--frames N stop after N frames",
       "content folder the cooked pictures, sounds and fonts: --content DIR, else "
-      "$LITTLE_ORBIT_CONTENT; without either, ../cooked or ../share/little-orbit from the "
+      "$LITTLE_ORBIT_CONTENT; without either, " LO_CONTENT_FROM_PROGRAM
+      " or ../share/little-orbit from the "
       "program's folder, the first that holds it",
       "data folder the save file: --data-dir DIR, else $XDG_DATA_HOME/little-orbit, else "
       "~/.local/share/little-orbit",

@@ -140,6 +140,12 @@ void FollowOutput(Session& session, std::string& shown) {
     }
 }
 
+SDL_Window* OpenGameWindow(const GameDefinition& game, Uint32 flags) {
+    return SDL_CreateWindow(game.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            static_cast<int>(kStartWindow.x), static_cast<int>(kStartWindow.y),
+                            flags);
+}
+
 // One open window and what the loop keeps about it.
 struct OpenWindow {
     SDL_Window* window;
@@ -222,11 +228,17 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
         return 2;
     }
+    // Known before the window opens: SDL makes a window that was not opened for OpenGL again
+    // (unmapped, destroyed, made anew) when OpenGL draws it.
+    const bool software = ChooseSoftwareRenderer(session.options.software, session.options.gl);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= session.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    sdl::WindowPtr window(SDL_CreateWindow(game.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, static_cast<int>(kStartWindow.x),
-                                           static_cast<int>(kStartWindow.y), flags));
+    sdl::WindowPtr window(OpenGameWindow(game, flags | (software ? 0 : SDL_WINDOW_OPENGL)));
+    if (!window && !software) {
+        // A video driver without OpenGL (SDL's dummy and offscreen ones): the renderer falls
+        // back to software.
+        window.reset(OpenGameWindow(game, flags));
+    }
     if (!window) {
         LogError(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
@@ -239,8 +251,6 @@ int RunWindowed(Session& session, const GameDefinition& game) {
                     {},
                     {}};
     open.shape.Settle();
-    const bool software =
-        ChooseSoftwareRenderer(window.get(), session.options.software, session.options.gl);
     session.renderer = Renderer::ForWindow(window.get(), software, true);
     if (!session.renderer) {
         return 1;

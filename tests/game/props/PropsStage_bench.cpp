@@ -208,10 +208,11 @@ int main(int argc, char** argv) {
                      SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("props bench", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, 1920, 1080, SDL_WINDOW_SHOWN);
-    const bool software =
-        window && engine::ChooseSoftwareRenderer(window, options.software, options.gl);
+    // As the game does: the renderer chosen first, the window opened for it.
+    const bool software = engine::ChooseSoftwareRenderer(options.software, options.gl);
+    SDL_Window* window =
+        SDL_CreateWindow("props bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1920, 1080,
+                         SDL_WINDOW_SHOWN | (software ? 0 : SDL_WINDOW_OPENGL));
     std::unique_ptr<engine::Renderer> renderer =
         window ? engine::Renderer::ForWindow(window, software, false) : nullptr;
     int code = 0;
