@@ -1,4 +1,5 @@
-"""Pictures: SVG sources rendered to PNG by rsvg-convert, sprite sheets, and the puzzle's cuts.
+"""Pictures: SVG sources rendered to PNG by rsvg-convert (and stored for fast decoding,
+png_store.py), sprite sheets, and the puzzle's cuts.
 
 content/pictures/ holds:
 - pictures.tsv: one PNG per row, from an SVG file or from a template filled with the row's
@@ -22,10 +23,11 @@ import re
 import subprocess
 from pathlib import Path
 
+from . import png_store
 from .jobs import Job
 from .tables import TableError, read_table
 
-MODULES = [__file__]
+MODULES = [__file__, png_store.__file__]
 
 
 def rsvg(svg_path, out, width, height):
@@ -33,6 +35,7 @@ def rsvg(svg_path, out, width, height):
     result = subprocess.run(args, capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"rsvg-convert {svg_path}: {result.stderr.strip()}")
+    png_store.store_for_decoding(out)
 
 
 def data_uri(png_path):
