@@ -118,10 +118,8 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         // The first scene is built while the window and renderer open: it touches only the world
         // and decoders (never video or GL), and the window loop waits for it before the world's
         // first frame, and starts decoding the pictures it shows. Headless runs build it in
-        // place, so they stay one thread and decode only what they read. The window reads the
-        // content too (its icon), so the index of the content is made before the two begin.
+        // place, so they stay one thread and decode only what they read.
         PrepareDecoders();
-        world.Resources().Index();
         try {
             session.firstScene = std::async(std::launch::async, [&world, firstScene] {
                 world.LoadSceneNow(firstScene);

@@ -55,15 +55,11 @@ void ResourceStore::BuildIndex() const {
     }
 }
 
-void ResourceStore::Index() const {
+std::optional<std::filesystem::path>
+ResourceStore::Find(std::string_view path, std::span<const std::string_view> extensions) const {
     if (!m_indexed) {
         BuildIndex();
     }
-}
-
-std::optional<std::filesystem::path>
-ResourceStore::Find(std::string_view path, std::span<const std::string_view> extensions) const {
-    Index();
     auto entry = m_index.find(Key(path));
     if (entry == m_index.end()) {
         return std::nullopt;

@@ -55,10 +55,6 @@ public:
     void SetDrawScale(float scale) { m_drawScale = scale; }
     float DrawScale() const { return m_drawScale; }
 
-    /// Builds the index now, if it is not built yet. Lookups build it on first use, which two
-    /// threads must not do at once: a program that reads one store from two threads (the first
-    /// scene built beside the window) builds it first.
-    void Index() const;
     /// The lookup key of a resource path.
     std::string Key(std::string_view path) const;
     /// The file for a resource path with one of the given extensions (".png"), in that order of

@@ -78,19 +78,6 @@ TEST_F(ResourceStoreTest, ExtensionsPickTheKindAndEmptyFilesReadAsNothing) {
     EXPECT_FALSE(store.Read("Missing/thing", kPicture).has_value());
 }
 
-// Indexed up front (before two threads read the store at once), lookups only read the index:
-// a file removed afterwards is still found by it, and none walks the folder again.
-TEST_F(ResourceStoreTest, IndexMakesTheIndexNowAndLookupsOnlyReadIt) {
-    store.Index();
-    fs::remove(root / "Sounds/blop.wav");
-    fs::create_directories(root / "Later");
-    std::ofstream(root / "Later/new.png") << "data";
-    EXPECT_EQ(store.Find("Sounds/blop", kAudio), root / "Sounds/blop.wav");
-    EXPECT_FALSE(store.Find("Later/new", kPicture).has_value());
-    store.SetRoot(root);
-    EXPECT_TRUE(store.Find("Later/new", kPicture).has_value()) << "a new root indexes again";
-}
-
 TEST(CaseFoldTest, FoldsUnicodeLettersNotBytes) {
     EXPECT_EQ(engine::CaseFold("VÉNUS"), "vénus");
     EXPECT_EQ(engine::CaseFold("Komet"), "komet");
