@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     game.firstScene = "MainMenu";
     game.name = "little-orbit";
     game.title = "Little Orbit";
+    game.version = LO_VERSION;
+    game.summary = LO_SUMMARY;
     game.windowClass = LO_APP_ID;
     game.windowIcon = "Icons/little-orbit";
     game.canvas = kCanvas;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs those of the Debian packages named as arguments that are missing, with apt-get, as root
-# or through sudo. Used by bootstrap.sh (scripts/packages.txt), web.sh and tests/web/run.sh.
+# or through sudo. Used by bootstrap.sh (scripts/packages-game.txt and packages.txt), web.sh and
+# tests/web/run.sh.
 set -euo pipefail
 missing=()
 for pkg in "$@"; do

@@ -19,9 +19,10 @@ ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" "$@" || fai
 if [ "${LITTLE_ORBIT_SANITIZE:-1}" != 0 ]; then
     echo "test: sanitizer build"
     if [ ! -f "$sanitize_dir/CMakeCache.txt" ]; then
-        # Only what the tests need: no benchmarks, no second cook, a shorter fuzzing run.
+        # Only what the tests need: no benchmarks, no second cook, no manual page, a shorter
+        # fuzzing run.
         cmake -S "$root" -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DLO_SANITIZE=ON -DLO_BENCHMARKS=OFF -DLO_COOK_CONTENT=OFF \
+            -DLO_SANITIZE=ON -DLO_BENCHMARKS=OFF -DLO_COOK_CONTENT=OFF -DLO_MANUAL=OFF \
             -DLO_CONTENT_DIR="$build_dir/cooked" -DLO_FUZZ_SECONDS=5
     fi
     cmake --build "$sanitize_dir" --parallel "$jobs"

@@ -111,10 +111,64 @@ const std::map<std::string, Option>& Options() {
          {"FILE", "drive the game with an automation script",
           [](RunOptions& o, const std::string& v) { return !v.empty() && (o.script = v, true); }}},
         {"--help",
-         {nullptr, "show this help",
+         {nullptr, "show this help and exit",
           [](RunOptions& o, const std::string&) { return o.help = true; }}},
+        {"--version",
+         {nullptr, "print the version and exit",
+          [](RunOptions& o, const std::string&) { return o.version = true; }}},
     };
     return options;
+}
+
+// The one short option: what someone lost tries first.
+const std::map<std::string, std::string>& ShortNames() {
+    static const std::map<std::string, std::string> names = {{"-h", "--help"}};
+    return names;
+}
+
+// One argument as an option's name and, for "--name=value", the value it carries.
+struct Argument {
+    std::string name;
+    std::optional<std::string> attached;
+};
+
+Argument SplitArgument(const std::string& arg) {
+    if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+        return {arg.substr(0, equals), arg.substr(equals + 1)};
+    }
+    if (const auto found = ShortNames().find(arg); found != ShortNames().end()) {
+        return {found->second, std::nullopt};
+    }
+    return {arg, std::nullopt};
+}
+
+// The value of the option at args[i], after "=" or as the next argument (then i moves past it);
+// "" for a flag.
+std::variant<std::string, CommandLineError> ReadValue(const std::vector<std::string>& args,
+                                                      std::size_t& i, const Argument& argument,
+                                                      const Option& option) {
+    if (!option.valueName) {
+        if (argument.attached) {
+            return CommandLineError{argument.name + " takes no value (given " + args[i] + ")"};
+        }
+        return std::string();
+    }
+    if (argument.attached) {
+        if (argument.attached->empty()) {
+            return CommandLineError{argument.name + " needs a value " + option.valueName +
+                                    " after the ="};
+        }
+        return *argument.attached;
+    }
+    if (i + 1 >= args.size()) {
+        return CommandLineError{argument.name + " needs a value " + option.valueName};
+    }
+    // "--data-dir --frames 9" forgot the folder; it must not become one named "--frames".
+    if (args[i + 1].starts_with("--")) {
+        return CommandLineError{argument.name + " needs a value " + option.valueName +
+                                ", not the option " + args[i + 1]};
+    }
+    return args[++i];
 }
 
 } // namespace
@@ -138,26 +192,20 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
     RunOptions options;
     options.cleanExit = CleanExitBuild();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        auto found = Options().find(args[i]);
+        const Argument argument = SplitArgument(args[i]);
+        auto found = Options().find(argument.name);
         if (found == Options().end()) {
             return CommandLineError{"unknown option: " + args[i]};
         }
         const Option& option = found->second;
-        std::string value;
-        if (option.valueName) {
-            if (i + 1 >= args.size()) {
-                return CommandLineError{args[i] + " needs a value " + option.valueName};
-            }
-            // "--data-dir --frames 9" forgot the folder; it must not become one named "--frames".
-            if (args[i + 1].starts_with("--")) {
-                return CommandLineError{args[i] + " needs a value " + option.valueName +
-                                        ", not the option " + args[i + 1]};
-            }
-            value = args[++i];
+        auto value = ReadValue(args, i, argument, option);
+        if (auto* error = std::get_if<CommandLineError>(&value)) {
+            return *error;
         }
-        if (!option.apply(options, value)) {
+        const std::string& text = std::get<std::string>(value);
+        if (!option.apply(options, text)) {
             return CommandLineError{
-                "bad value for " + args[i - (option.valueName ? 1 : 0)] + ": " + value +
+                "bad value for " + argument.name + ": " + text +
                 (option.accepts ? std::string(" (") + option.accepts + ")" : std::string())};
         }
     }
@@ -167,19 +215,17 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
     return options;
 }
 
-std::string Usage(const std::string& program) {
-    std::string text = "usage: " + program + " [options]\n";
+std::vector<OptionHelp> OptionHelps() {
+    std::vector<OptionHelp> helps;
     for (const auto& [name, option] : Options()) {
-        std::string left =
-            "  " + name + (option.valueName ? std::string(" ") + option.valueName : "");
-        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-        text += left + option.help + "\n";
+        std::string names;
+        for (const auto& [shortName, longName] : ShortNames()) {
+            names += longName == name ? shortName + ", " : "";
+        }
+        names += name + (option.valueName ? std::string(" ") + option.valueName : "");
+        helps.push_back({names, option.help});
     }
-    return text;
-}
-
-std::string UsageHint(const std::string& program) {
-    return program + " --help lists every option";
+    return helps;
 }
 
 } // namespace engine

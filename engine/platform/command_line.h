@@ -39,6 +39,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::string> scene;
     bool help = false;
+    bool version = false;
     /// Close the mixer, the renderer and SDL and return from the run; false ends the process
     /// as soon as the run's last save is on disk. Runs from code (tests) return; the command
     /// line starts from CleanExitBuild() and --clean-exit sets it.
@@ -50,13 +51,18 @@ struct CommandLineError {
     std::string message;
 };
 
-/// Reads the arguments (without the program name).
+/// Reads the arguments (without the program name). An option's value follows it as the next
+/// argument ("--frames 60"), which never starts with "--", or after an equals sign
+/// ("--frames=60", "--data-dir=--odd-name"); "-h" is "--help".
 std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
 
-/// The usage text, one option a line.
-std::string Usage(const std::string& program);
+/// One option as the help lists it.
+struct OptionHelp {
+    std::string names; ///< its short name, its long name and its value ("-h, --help", "--frames N")
+    std::string help;  ///< what it does
+};
 
-/// The line printed after a command line error: where the options are listed.
-std::string UsageHint(const std::string& program);
+/// Every option, in the order of their long names.
+std::vector<OptionHelp> OptionHelps();
 
 } // namespace engine

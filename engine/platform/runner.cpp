@@ -140,8 +140,27 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
 #endif
 }
 
+HelpTopics HelpTopicsOf(const GameDefinition& game) {
+    HelpTopics topics;
+    topics.summary = game.summary;
+    topics.contentEnvironment = game.contentEnvironment;
+    topics.contentBesideProgram = game.contentBesideProgram;
+    topics.defaultContentDir = game.defaultContentDir;
+    topics.dataFolderName = game.name;
+    World world;
+    if (game.registerScenes) {
+        game.registerScenes(world);
+    }
+    topics.scenes = world.SceneNames();
+    topics.firstScene = game.firstScene;
+    return topics;
+}
+
 int RunMain(int argc, char** argv, const GameDefinition& game) {
-    const std::string program = argc > 0 ? argv[0] : game.name;
+    // The name it was started by, without its folder: the build tree's path has no place in
+    // the help or in the manual page made from it.
+    const std::string started = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
+    const std::string program = started.empty() ? game.name : started;
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     auto parsed = ParseCommandLine(args);
     if (auto* error = std::get_if<CommandLineError>(&parsed)) {
@@ -151,7 +170,11 @@ int RunMain(int argc, char** argv, const GameDefinition& game) {
     }
     const RunOptions& options = std::get<RunOptions>(parsed);
     if (options.help) {
-        std::fputs(Usage(program).c_str(), stdout);
+        std::fputs(HelpText(program, HelpTopicsOf(game)).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", VersionLine(program, game.version).c_str());
         return 0;
     }
     // Under an address-space limit memory or a thread can run out anywhere: one line, not an

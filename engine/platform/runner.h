@@ -13,6 +13,7 @@
 
 #include "engine/platform/command_line.h"
 #include "engine/platform/content_folder.h"
+#include "engine/platform/help_text.h"
 #include "engine/scene/math.h"
 
 #include <chrono>
@@ -53,6 +54,10 @@ struct GameDefinition {
     /// The game's short name: its private data folder's name and the program's name in the
     /// usage text when the command line has none. The fallback is only for the engine's demo.
     std::string name = "engine-game";
+    /// The version --version prints.
+    std::string version = "0";
+    /// One line saying what the game is, under the usage line of --help; "" for none.
+    std::string summary;
     /// The window's title.
     std::string title = "Engine game";
     /// The window's class (X11's WM_CLASS, Wayland's app id): the desktop entry's
@@ -67,8 +72,12 @@ struct GameDefinition {
 /// Runs the game with parsed options; returns the process exit code.
 int RunGame(const RunOptions& options, const GameDefinition& game);
 
+/// What --help says about this game beyond the options: its folders and its scenes (registered
+/// into a world made for the purpose).
+HelpTopics HelpTopicsOf(const GameDefinition& game);
+
 /// Parses argv and runs the game. Bad input prints the reason and where the options are listed, and
-/// returns 2.
+/// returns 2; --help and --version print to stdout and return 0.
 int RunMain(int argc, char** argv, const GameDefinition& game);
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include "core/Constants.h"
 #include "core/UnicodeText.h"
 
+#include "tests/support/NamedCases.h"
+
 #include "engine/scene/scene_object.h"
 
 #include <fstream>
@@ -64,7 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, LanguageLookup,
                                            Lookup{"", &Constants::arrayObjNameEnglish,
                                                   &Constants::arrayObjDescriptionEnglish, "", 1},
                                            Lookup{"japanese ", &Constants::arrayObjNameEnglish,
-                                                  &Constants::arrayObjDescriptionEnglish, "", 1}));
+                                                  &Constants::arrayObjDescriptionEnglish, "", 1}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char ch : info.param.key) {
+                                 name += ch == ' ' ? std::string("Space") : std::string(1, ch);
+                             }
+                             return name.empty() ? std::string("Empty") : name;
+                         });
 
 TEST(ContentTables, NamesAsStoredWithTheMends) {
     EXPECT_EQ(Constants::ObjName("japanese")[6], "土星");
@@ -127,6 +136,7 @@ TEST(ContentTables, DescriptionsSayWhatAChildUnderstands) {
 }
 
 struct PathCase {
+    const char* name;
     std::string enter;
     std::string expected;
 };
@@ -137,13 +147,19 @@ TEST_P(SafeFilePath, ReplacesOnlyTheThreeSmallAccentedLetters) {
     EXPECT_EQ(Constants::SafeFilePath(GetParam().enter), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SafeFilePath,
-    ::testing::Values(PathCase{"júpiter", "jusespiter"}, PathCase{"plutón", "plutosesn"},
-                      PathCase{"vénus", "vefrnus"}, PathCase{"Comète", "Comète"},
-                      PathCase{"JÚPITER", "JÚPITER"}, PathCase{"VÉNUS", "VÉNUS"},
-                      PathCase{"ééé", "efrefrefr"}, PathCase{"óúé", "osesusesefr"},
-                      PathCase{"ú", "uses"}, PathCase{"土星", "土星"}, PathCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Texts, SafeFilePath,
+                         ::testing::Values(PathCase{"SmallUAcute", "júpiter", "jusespiter"},
+                                           PathCase{"SmallOAcute", "plutón", "plutosesn"},
+                                           PathCase{"SmallEAcute", "vénus", "vefrnus"},
+                                           PathCase{"GraveAccentStays", "Comète", "Comète"},
+                                           PathCase{"CapitalUAcuteStays", "JÚPITER", "JÚPITER"},
+                                           PathCase{"CapitalEAcuteStays", "VÉNUS", "VÉNUS"},
+                                           PathCase{"ThreeInARow", "ééé", "efrefrefr"},
+                                           PathCase{"AllThree", "óúé", "osesusesefr"},
+                                           PathCase{"AloneInTheText", "ú", "uses"},
+                                           PathCase{"KanjiStays", "土星", "土星"},
+                                           PathCase{"Empty", "", ""}),
+                         test_support::CaseName());
 
 TEST(ContentTables, ZoomByTableIndex) {
     const std::vector<std::pair<int, float>> cases{{0, 2.0F},  {1, 5.0F},  {6, 1.7F},   {11, 2.68F},

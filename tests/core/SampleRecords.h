@@ -1,7 +1,8 @@
 #pragma once
 // Records that between them give every member a value that would show a swapped, dropped or
 // mangled member: both truth values in each flag, both ends of each int, 0 and 0.8 speeds, and
-// an empty, a null, an accented, a Japanese and a long language text.
+// an empty, a null, an accented, a Japanese and a long language text, and texts of 128 and
+// 16384 bytes.
 
 #include "core/gameDataSerialize.h"
 
@@ -37,6 +38,11 @@ inline std::vector<SampleCase> SampleRecords() {
         {"AlternatingFlags", make(false, 7, "japanese", true, 0.8F, -1, true, false, true)},
         {"AccentedLanguage", make(true, 0, "français", false, 0.8F, 1, false, true, true)},
         {"LongJapaneseLanguage", make(false, -5, longText, true, 1.5F, 40, true, true, false)},
+        // The first lengths that need a second and a third 7-bit group.
+        {"Language128Bytes",
+         make(true, 3, std::string(128, 'a'), false, 0.8F, 4, true, false, true)},
+        {"Language16384Bytes",
+         make(false, 9, std::string(16384, 'b'), true, 0.8F, 6, false, true, false)},
     };
 }
 

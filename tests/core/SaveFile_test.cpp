@@ -114,6 +114,46 @@ TEST_F(SaveFileTest, NullLanguageIsWrittenAsObjectNull) {
     EXPECT_EQ(Slice(bytes, hint, 7), (std::vector<std::uint8_t>{1, 5, 0, 0, 0, 10, 0}));
 }
 
+// A text's byte count goes in 7-bit groups, low group first, each but the last with its top bit
+// set; the lengths either side of one and two groups are where a writer slips.
+struct PrefixCase {
+    std::size_t length;
+    std::vector<std::uint8_t> prefix;
+};
+
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+    *os << c.length << " bytes";
+}
+
+class LanguageLengthPrefix : public SaveFileTest,
+                             public ::testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(LanguageLengthPrefix, IsWrittenInSevenBitGroupsAndReadBack) {
+    gameDataSerialize record = SampleRecord();
+    record.strLanguage = std::string(GetParam().length, 'q');
+    ASSERT_EQ(SaveFile::Save(file, record), std::nullopt);
+    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+
+    // The values open with boolFirstTime and intLevels; then the BinaryObjectString, id 3.
+    const std::size_t text = Find(bytes, "boolNarration", 0) + 13 + 21 + 5;
+    std::vector<std::uint8_t> expected{6, 3, 0, 0, 0};
+    expected.insert(expected.end(), GetParam().prefix.begin(), GetParam().prefix.end());
+    EXPECT_EQ(Slice(bytes, text, expected.size()), expected);
+    EXPECT_EQ(bytes.size(), text + expected.size() + GetParam().length + 13);
+
+    const LoadResult loaded = SaveFile::Load(file);
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.error;
+    EXPECT_EQ(*loaded.record, record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, LanguageLengthPrefix,
+    ::testing::Values(PrefixCase{0, {0x00}}, PrefixCase{1, {0x01}}, PrefixCase{127, {0x7F}},
+                      PrefixCase{128, {0x80, 0x01}}, PrefixCase{129, {0x81, 0x01}},
+                      PrefixCase{16383, {0xFF, 0x7F}}, PrefixCase{16384, {0x80, 0x80, 0x01}},
+                      PrefixCase{16385, {0x81, 0x80, 0x01}}),
+    [](const auto& info) { return "Bytes" + std::to_string(info.param.length); });
+
 // --- Streams the .NET formatter may write ------------------------------------------------------
 
 struct AcceptedCase {

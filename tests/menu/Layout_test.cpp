@@ -1,6 +1,8 @@
 #include "LayoutRules.h"
 #include "MenuFixture.h"
 
+#include <string>
+
 namespace {
 
 class MenuLayout : public MenuTest, public ::testing::WithParamInterface<const char*> {};
@@ -15,7 +17,8 @@ TEST_P(MenuLayout, EveryControlSuitsSmallHandsAtEveryScreenShape) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuLayout, ::testing::Values("MainMenu", "Main"));
+INSTANTIATE_TEST_SUITE_P(Menu, MenuLayout, ::testing::Values("MainMenu", "Main"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The title scene's bodies move: they stay fit for small hands all the way round, over the
 // longest lap (Pluto's).

@@ -1,28 +1,54 @@
-# Installs the build into a scratch prefix and checks the desktop side of it: the entry starts
-# the game full screen and names an icon the tree has in every hicolor size, and both the entry
-# and the AppStream metadata pass their validators when those are at hand.
-#   -DBUILD=<build folder> -DWORK=<scratch> [-DDESKTOP_FILE_VALIDATE=..] [-DAPPSTREAMCLI=..]
+# Installs the build into a scratch prefix and checks the desktop side of it: the game where
+# Debian puts games; the entry starts it full screen, names an icon the tree has in every fixed
+# size of the hicolor theme, and speaks every language of the game, as the metadata does; both
+# pass their validators, the metadata's pedantic checks included; the copyright file names the
+# licence of every font the content carries, and a font taken whole from a Debian package is a
+# link to that package's file.
+#   -DBUILD=<build folder> -DWORK=<scratch> -DAPP_ID=<id> -DSOURCE=<source folder>
+#   -DHICOLOR_INDEX=<hicolor index.theme> -DDESKTOP_FILE_VALIDATE=.. -DAPPSTREAMCLI=..
 cmake_minimum_required(VERSION 3.25)
+function(fail)
+    string(JOIN "" text ${ARGN})
+    message(FATAL_ERROR "${text}")
+endfunction()
+function(require_text haystack needle what)
+    string(FIND "${haystack}" "${needle}" at)
+    if(at EQUAL -1)
+        fail("${what} lacks '${needle}'")
+    endif()
+endfunction()
+
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${WORK}/prefix"
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT code EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed: ${err}")
+    fail("cmake --install failed: ${err}")
 endif()
 set(share "${WORK}/prefix/share")
-set(id org.example.LittleOrbit)
-set(entry "${share}/applications/${id}.desktop")
-set(metainfo "${share}/metainfo/${id}.metainfo.xml")
-foreach(file "${WORK}/prefix/bin/little-orbit" "${entry}" "${metainfo}"
-             "${share}/icons/hicolor/scalable/apps/${id}.svg" "${share}/little-orbit/Fonts")
+set(entry "${share}/applications/${APP_ID}.desktop")
+set(metainfo "${share}/metainfo/${APP_ID}.metainfo.xml")
+set(copyright "${share}/doc/little-orbit/copyright")
+foreach(file "${WORK}/prefix/games/little-orbit" "${entry}" "${metainfo}" "${copyright}"
+             "${share}/doc/little-orbit/changelog.gz"
+             "${share}/icons/hicolor/scalable/apps/${APP_ID}.svg" "${share}/little-orbit/Fonts")
     if(NOT EXISTS "${file}")
-        message(FATAL_ERROR "cmake --install put no ${file}")
+        fail("cmake --install put no ${file}")
     endif()
 endforeach()
-foreach(size 16 24 32 48 64 128 256 512)
-    set(png "${share}/icons/hicolor/${size}x${size}/apps/${id}.png")
+
+# Every fixed size of the theme's applications folders, as the theme itself lists them.
+if(NOT EXISTS "${HICOLOR_INDEX}")
+    fail("no ${HICOLOR_INDEX}: install hicolor-icon-theme (scripts/packages.txt)")
+endif()
+file(STRINGS "${HICOLOR_INDEX}" folders REGEX "^\\[[0-9]+x[0-9]+/apps\\]$")
+if(NOT folders)
+    fail("${HICOLOR_INDEX} lists no fixed-size applications folder")
+endif()
+foreach(folder IN LISTS folders)
+    string(REGEX MATCH "[0-9]+" size "${folder}")
+    set(png "${share}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
     if(NOT EXISTS "${png}")
-        message(FATAL_ERROR "no ${size}x${size} icon: ${png}")
+        fail("no ${size}x${size} icon: ${png}")
     endif()
     # The PNG header holds the width and height as big-endian words at bytes 16 and 20.
     file(READ "${png}" header OFFSET 16 LIMIT 8 HEX)
@@ -34,29 +60,84 @@ foreach(size 16 24 32 48 64 128 256 512)
         string(LENGTH "${digits}" length)
     endwhile()
     if(NOT header STREQUAL "${digits}${digits}")
-        message(FATAL_ERROR "${png} is not ${size}x${size} (header ${header})")
+        fail("${png} is not ${size}x${size} (header ${header})")
     endif()
 endforeach()
 
-file(READ "${entry}" text)
-foreach(line "Exec=little-orbit --fullscreen\n" "Icon=${id}\n" "StartupWMClass=${id}\n"
+file(READ "${entry}" entry_text)
+file(READ "${metainfo}" metainfo_text)
+foreach(line "Exec=little-orbit --fullscreen\n" "Icon=${APP_ID}\n" "StartupWMClass=${APP_ID}\n"
              "Exec=little-orbit --windowed\n")
-    string(FIND "${text}" "${line}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "the desktop entry lacks '${line}'\n${text}")
+    require_text("${entry_text}" "${line}" "the desktop entry")
+endforeach()
+# Each language's name and summary, in the entry and in the metadata.
+file(STRINGS "${SOURCE}/packaging/entry_texts.tsv" rows REGEX "^[a-z]+\t[a-z][a-z]\t")
+if(NOT rows)
+    fail("packaging/entry_texts.tsv holds no translated row")
+endif()
+foreach(row IN LISTS rows)
+    string(REGEX MATCH "^[a-z]+\t([a-z][a-z])\t" _ "${row}")
+    set(locale "${CMAKE_MATCH_1}")
+    foreach(key Name GenericName Comment)
+        require_text("${entry_text}" "\n${key}[${locale}]=" "the desktop entry")
+    endforeach()
+    foreach(tag name summary)
+        require_text("${metainfo_text}" "<${tag} xml:lang=\"${locale}\">" "the metadata")
+    endforeach()
+endforeach()
+foreach(file entry metainfo copyright)
+    file(READ "${${file}}" text)
+    if(text MATCHES "@[A-Za-z_]+@")
+        fail("${${file}} keeps the placeholder ${CMAKE_MATCH_0}")
     endif()
 endforeach()
+
 if(DESKTOP_FILE_VALIDATE)
     execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${entry}" RESULT_VARIABLE code
                     OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT code EQUAL 0 OR out MATCHES "error:")
-        message(FATAL_ERROR "desktop-file-validate: ${out}")
+        fail("desktop-file-validate: ${out}")
     endif()
 endif()
 if(APPSTREAMCLI)
-    execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net "${metainfo}"
+    execute_process(COMMAND "${APPSTREAMCLI}" validate --pedantic --no-net "${metainfo}"
                     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(NOT code EQUAL 0)
-        message(FATAL_ERROR "appstreamcli validate: ${out}")
+    # Any finding at all, down to the pedantic ones, is printed as a line "X: id: ...".
+    if(NOT code EQUAL 0 OR out MATCHES "^[EWIP]: " OR out MATCHES "\n[EWIP]: ")
+        fail("appstreamcli validate --pedantic: ${out}")
     endif()
 endif()
+
+# The copyright file is machine-readable and names each font's licence; the OFL's whole text is
+# in it, as the fonts' licence texts are not installed beside them.
+file(READ "${copyright}" copyright_text)
+require_text("${copyright_text}"
+             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+             "the copyright file")
+require_text("${copyright_text}" "\nLicense: OFL-1.1\n -----" "the copyright file")
+require_text("${copyright_text}" "\n OTHER DEALINGS IN THE FONT SOFTWARE." "the copyright file")
+file(GLOB fonts RELATIVE "${share}/little-orbit/Fonts" "${share}/little-orbit/Fonts/*")
+foreach(font IN LISTS fonts)
+    if(font MATCHES "^OFL-")
+        fail("the licence text ${font} is installed beside the fonts")
+    endif()
+    set(paragraph "Files: usr/share/little-orbit/Fonts/${font}\nCopyright: ")
+    require_text("${copyright_text}" "${paragraph}" "the copyright file")
+    string(FIND "${copyright_text}" "${paragraph}" at)
+    string(SUBSTRING "${copyright_text}" ${at} -1 rest)
+    if(NOT rest MATCHES "^[^\n]*\n(Copyright: [^\n]*\n( [^\n]*\n)*)License: OFL-1.1\n")
+        fail("the copyright file gives ${font} no OFL-1.1 licence line")
+    endif()
+endforeach()
+file(STRINGS "${SOURCE}/content/fonts/fonts.tsv" whole_fonts REGEX "\tall$")
+foreach(row IN LISTS whole_fonts)
+    string(REPLACE "\t" ";" fields "${row}")
+    list(GET fields 0 path)
+    list(GET fields 1 source)
+    set(installed "${share}/little-orbit/${path}")
+    file(REAL_PATH "${installed}" resolved)
+    file(REAL_PATH "${source}" package_file)
+    if(NOT IS_SYMLINK "${installed}" OR NOT resolved STREQUAL package_file)
+        fail("${installed} is not a link to ${source}")
+    endif()
+endforeach()

@@ -2,9 +2,9 @@
 # Builds the Debian package of this build, installs it with apt-get as a user would, starts the
 # installed game headless on a short visit script, checks what the package put in place, and
 # removes it again. Installing needs root (CI runs as root); anyone else gets a skip.
-#   deb_roundtrip.sh BUILD_DIR WORK_DIR CPACK
+#   deb_roundtrip.sh BUILD_DIR WORK_DIR CPACK APP_ID
 set -euo pipefail
-build=$1 work=$2 cpack=$3
+build=$1 work=$2 cpack=$3 id=$4
 skip=77
 
 if [ "$(id -u)" != 0 ]; then
@@ -18,9 +18,7 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work/data"
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; echo "cpack failed"; exit 1; }
-deb=$(ls "$work"/package/little-orbit_*.deb)
+deb=$(bash "$(dirname "${BASH_SOURCE[0]}")/make_deb.sh" "$build" "$work/package" "$cpack")
 echo "package: $deb"
 
 apt_get() {
@@ -32,18 +30,25 @@ trap remove EXIT
     { cat "$work/install.log"; echo "apt-get install failed"; exit 1; }
 
 fail() { echo "$1"; exit 1; }
-game=/usr/bin/little-orbit
+game=/usr/games/little-orbit
 [ -x "$game" ] || fail "the package put no $game"
-for file in /usr/share/applications/org.example.LittleOrbit.desktop \
-            /usr/share/metainfo/org.example.LittleOrbit.metainfo.xml \
-            /usr/share/icons/hicolor/scalable/apps/org.example.LittleOrbit.svg \
-            /usr/share/icons/hicolor/48x48/apps/org.example.LittleOrbit.png \
-            /usr/share/icons/hicolor/256x256/apps/org.example.LittleOrbit.png \
+for file in "/usr/share/applications/$id.desktop" \
+            "/usr/share/metainfo/$id.metainfo.xml" \
+            "/usr/share/icons/hicolor/scalable/apps/$id.svg" \
+            "/usr/share/icons/hicolor/48x48/apps/$id.png" \
+            "/usr/share/icons/hicolor/256x256/apps/$id.png" \
+            /usr/share/doc/little-orbit/copyright \
+            /usr/share/doc/little-orbit/changelog.gz \
+            /usr/share/man/man6/little-orbit.6.gz \
             /usr/share/little-orbit/Fonts; do
     [ -e "$file" ] || fail "the package put no $file"
 done
-grep -q '^Exec=little-orbit --fullscreen$' /usr/share/applications/org.example.LittleOrbit.desktop ||
+grep -q '^Exec=little-orbit --fullscreen$' "/usr/share/applications/$id.desktop" ||
     fail "the desktop entry does not start the game full screen"
+# Andika comes from fonts-sil-andika, which the package depends on, not from a copy of its own.
+andika=/usr/share/little-orbit/Fonts/Andika-Regular.ttf
+[ "$(readlink -f "$andika")" = /usr/share/fonts/truetype/andika/Andika-Regular.ttf ] ||
+    fail "$andika is not the file of fonts-sil-andika"
 
 # A first start, a tap on a body and its game scene, from the installed tree alone: no
 # content folder named and none in the environment.

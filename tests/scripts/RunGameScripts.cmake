@@ -1,6 +1,7 @@
 # Runs the game binary headless on automation scripts, in order, on one fresh data folder, and
 # checks each run's exit code and trace.
 #   -DGAME=<binary> -DSCRIPTS=<folder of scripts> -DWORK=<scratch folder> -DCASE=<name>
+#   [-DBUILD=<build folder> -DGAMESDIR=<its install folder of the game, under the prefix>]
 cmake_minimum_required(VERSION 3.25)
 
 set(data "${WORK}/data")
@@ -185,13 +186,16 @@ elseif(CASE STREQUAL "content")
         message(FATAL_ERROR "cmake --install failed")
     endif()
     file(RENAME "${WORK}/prefix" "${WORK}/moved")
+    if(MANUAL AND NOT EXISTS "${WORK}/moved/share/man/man6/little-orbit.6.gz")
+        message(FATAL_ERROR "the install holds no manual page in share/man/man6")
+    endif()
     get_filename_component(name "${GAME}" NAME)
-    set(installed "${WORK}/moved/bin/${name}")
+    set(installed "${WORK}/moved/${GAMESDIR}/${name}")
     run_game(0 "" "${installed}" --headless --frames 5 --data-dir "${data}")
-    file(MAKE_DIRECTORY "${WORK}/lonely/bin")
-    file(COPY "${installed}" DESTINATION "${WORK}/lonely/bin")
+    file(MAKE_DIRECTORY "${WORK}/lonely/${GAMESDIR}")
+    file(COPY "${installed}" DESTINATION "${WORK}/lonely/${GAMESDIR}")
     run_game(2 "no game content found \\(looked in [^)]*lonely"
-             "${WORK}/lonely/bin/${name}" --headless --frames 5 --data-dir "${data}")
+             "${WORK}/lonely/${GAMESDIR}/${name}" --headless --frames 5 --data-dir "${data}")
 
     # One missing clip, one clip of five bytes and one missing picture: the game plays on and
     # says so once per path. A save killed half-way leaves a temporary file, cleared at start.

@@ -188,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WavLength,
                          ::testing::Values(LengthCase{0.5, 8000, 1, 16},
                                            LengthCase{1.25, 44100, 2, 16},
                                            LengthCase{0.1, 48000, 1, 8},
-                                           LengthCase{3.0, 22050, 2, 32}));
+                                           LengthCase{3.0, 22050, 2, 32}),
+                         [](const auto& info) {
+                             const LengthCase& c = info.param;
+                             return (c.channels == 1 ? "Mono" : "Stereo") + std::to_string(c.rate) +
+                                    "Hz" + std::to_string(c.bits) + "Bit";
+                         });
 
 TEST(ClipLength, OggVorbisIsTheLastGranuleOverTheRate) {
     EXPECT_NEAR(engine::ProbeClipSeconds(OggVorbisHeaders(44100, 88200)).value(), 2.0, 1e-9);

@@ -7,6 +7,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
+#include "tests/support/NamedCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,6 +157,7 @@ TEST_F(PhysicsTest, ChildTriggerFollowsItsMovingParent) {
 // --- forces and drag --------------------------------------------------------------------------
 
 struct ForceCase {
+    const char* name;
     float mass;
     float force;
     float drag;
@@ -191,8 +194,11 @@ TEST_P(ForceOnBody, ChangesVelocityByForceTimesStepOverMassThenDragSlowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForceOnBody,
-                         ::testing::Values(ForceCase{1, 4000, 0}, ForceCase{2, 9000, 0},
-                                           ForceCase{5, 6000, 1}, ForceCase{0.5f, 4000, 3}));
+                         ::testing::Values(ForceCase{"MassOne", 1, 4000, 0},
+                                           ForceCase{"MassTwo", 2, 9000, 0},
+                                           ForceCase{"MassFiveWithDrag", 5, 6000, 1},
+                                           ForceCase{"MassHalfWithDrag", 0.5f, 4000, 3}),
+                         test_support::CaseName());
 
 TEST_F(PhysicsTest, VelocityIsInPixelsPerSecondAndMovesTheObject) {
     SceneObject& prop = world.CreateObject("Prop");
@@ -247,7 +253,8 @@ TEST_P(SwitchToTrigger, StopsPushingAndReportsInstead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SwitchToTrigger, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchToTrigger, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Trigger" : "Solid"; });
 
 TEST_F(PhysicsTest, ObjectWithSolidColliderOnlyStandsLikeAWall) {
     Make("Wall", {600, 500, 0}, false);

@@ -38,6 +38,43 @@ TEST(CommandLineTest, TakesRunsOfUpToADayAndNegativeLookingValues) {
     EXPECT_EQ(o.dataDir, std::filesystem::path("-data")) << "one dash is a name, not an option";
 }
 
+TEST(CommandLineTest, AValueAfterAnEqualsSignReadsAsOneAfterASpace) {
+    const auto parsed = ParseCommandLine({"--headless", "--frames=120", "--seconds=2.5", "--seed=7",
+                                          "--data-dir=/tmp/a=b", "--scene=Game", "--density=1.5",
+                                          "--content=--odd-name"});
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed))
+        << std::get<CommandLineError>(parsed).message;
+    const auto& o = std::get<RunOptions>(parsed);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/a=b")) << "split at the first = only";
+    EXPECT_EQ(o.scene, "Game");
+    EXPECT_EQ(o.density, 1.5f);
+    EXPECT_EQ(o.contentDir, std::filesystem::path("--odd-name"))
+        << "after = a value is what it says, even one that looks like an option";
+}
+
+TEST(CommandLineTest, HelpAndVersionAreAskedByTheirNames) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help;
+        bool version;
+    } cases[] = {
+        {{}, false, false},
+        {{"-h"}, true, false},
+        {{"--help"}, true, false},
+        {{"--version"}, false, true},
+        {{"--headless", "-h", "--version"}, true, true},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+        EXPECT_EQ(std::get<RunOptions>(parsed).help, c.help) << c.args.size();
+        EXPECT_EQ(std::get<RunOptions>(parsed).version, c.version) << c.args.size();
+    }
+}
+
 TEST(CommandLineTest, TheLaterOfFullscreenAndWindowedWins) {
     struct Case {
         std::vector<std::string> args;
@@ -86,6 +123,18 @@ TEST(CommandLineTest, BadInputNamesWhatIsWrong) {
         {{"--data-dir", "--frames", "3"}, "--data-dir needs a value DIR, not the option --frames"},
         {{"--script", "--headless"}, "not the option --headless"},
         {{"--screenshot", "--trace"}, "not the option --trace"},
+        // After an equals sign: a flag takes none, an option needs one, and the value is read
+        // as after a space.
+        {{"--headless=yes"}, "--headless takes no value (given --headless=yes)"},
+        {{"--version="}, "--version takes no value"},
+        {{"--frames="}, "--frames needs a value N after the ="},
+        {{"--frames=ten"}, "bad value for --frames: ten"},
+        {{"--density=25"}, "bad value for --density: 25"},
+        {{"--bogus=1"}, "unknown option: --bogus=1"},
+        // The one short option is -h, and it takes no value.
+        {{"-x"}, "unknown option: -x"},
+        {{"-h=1"}, "unknown option: -h=1"},
+        {{"-hv"}, "unknown option: -hv"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseCommandLine(c.args);

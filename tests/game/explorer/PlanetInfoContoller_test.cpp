@@ -87,7 +87,7 @@ TEST_P(EveryBody, FliesToTheSpotAndGrowsToItsZoom) {
               Constants::arrayObjDescriptionEnglish[static_cast<std::size_t>(k - 1)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Explorer, EveryBody, ::testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(Explorer, EveryBody, ::testing::Range(1, 13), test_support::BodyCaseName);
 
 // --- the Mercury timeline ----------------------------------------------------------------------
 

@@ -76,13 +76,15 @@ TEST_F(FaceTest, APlacedPropShowsAnExpressionWithOneSoundForASecond) {
     EXPECT_EQ(SoundsSince(mark).size(), 1U); // the return to rest is silent
 }
 
-// Many reactions in a row: 11 and 12 come with the "ahh" sounds; 13 with either list, the "oo"
-// ones only there; 13 about as often as 11 and 12 together.
+// Many reactions in a row: 11 and 12 come with the "ahh" sounds; 13 comes from two draws, one
+// taking the "oo" list and one the "ahh" list, so 13 is heard with every sound of both lists
+// (19, 21 and 26 only through the "ahh" draw, 25 and 27 only through the "oo" one); 13 about
+// as often as 11 and 12 together.
 TEST_F(FaceTest, ExpressionsAndTheirSoundsComeFromTheirLists) {
     VisitWithFace(4);
     constexpr int kReactions = 400;
     std::map<int, int> seen;
-    std::set<int> ooSoundsHeard;
+    std::set<int> heardWith13;
     for (int i = 0; i < kReactions; ++i) {
         const std::size_t mark = journal.size();
         Trigger(FaceAnim::kPropPlaced);
@@ -93,9 +95,7 @@ TEST_F(FaceTest, ExpressionsAndTheirSoundsComeFromTheirLists) {
         ++seen[shown];
         if (shown == 13) {
             EXPECT_TRUE(kAhhSounds.contains(sound) || kOoSounds.contains(sound)) << sound;
-            if (!kAhhSounds.contains(sound)) {
-                ooSoundsHeard.insert(sound);
-            }
+            heardWith13.insert(sound);
         } else {
             EXPECT_TRUE(shown == 11 || shown == 12) << shown;
             EXPECT_TRUE(kAhhSounds.contains(sound)) << shown << " with " << sound;
@@ -106,7 +106,7 @@ TEST_F(FaceTest, ExpressionsAndTheirSoundsComeFromTheirLists) {
     EXPECT_EQ(seen.size(), 3U);
     EXPECT_NEAR(seen[13], kReactions / 2, kReactions / 8);
     EXPECT_NEAR(seen[11], kReactions / 4, kReactions / 8);
-    EXPECT_EQ(ooSoundsHeard, (std::set<int>{25, 27}));
+    EXPECT_EQ(heardWith13, (std::set<int>{19, 21, 25, 26, 27, 34}));
 }
 
 TEST_F(FaceTest, SaturnReactsWithItsOwnLookSilentlyAndRestsAtTwo) {

@@ -45,7 +45,7 @@ TEST_P(BodyStart, ShowsTheBodysPictureHalfSeenWithThePuzzle) {
     EXPECT_EQ(log.Count("Incorrect intelligence level."), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, BodyStart, ::testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(Game, BodyStart, ::testing::Range(1, 13), test_support::BodyCaseName);
 
 struct ExplorerCase {
     const char* name;

@@ -2,6 +2,7 @@
 #include "MissingStore.h"
 #include "StageFixture.h"
 #include "tests/support/DrawnOrder.h"
+#include "tests/support/NamedCases.h"
 
 #include "game/puzzle/PuzzleController.h"
 #include "game/puzzle/PuzzlePiece.h"
@@ -67,7 +68,8 @@ TEST_P(PuzzleCut, EachPieceShowsItsRectangleOfTheBodysPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, PuzzleCut, ::testing::Values(1, 2, 4, 12));
+INSTANTIATE_TEST_SUITE_P(Game, PuzzleCut, ::testing::Values(1, 2, 4, 12),
+                         test_support::BodyCaseName);
 
 TEST_F(PuzzleTest, TheSunsSlotsShowItsOwnPicturesInTurn) {
     Visit(1);
