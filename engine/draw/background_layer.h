@@ -17,7 +17,8 @@ public:
     /// Makes a new layer the size of output, cleared to black, and draws into it from now on;
     /// false (and no layer) when SDL cannot.
     bool Begin(SDL_Renderer* renderer, Uint32 format, const PixelBox& output);
-    /// Draws into the output again; the layer now holds command drawn for output.
+    /// Draws into the output again (the target drawn into before Begin); the layer now holds
+    /// command drawn for output.
     void End(SDL_Renderer* renderer, const DrawCommand& command, Vec2 output);
     /// Copies the layer 1:1 into the output, within clip (all of it when null).
     void CopyTo(SDL_Renderer* renderer, const SDL_Rect* clip) const;
@@ -26,6 +27,7 @@ public:
 
 private:
     sdl::TexturePtr m_texture;
+    SDL_Texture* m_previous = nullptr;
     DrawCommand m_command;
     Vec2 m_output;
 };

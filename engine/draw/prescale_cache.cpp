@@ -32,6 +32,7 @@ SDL_Texture* PrescaleCache::CopyOf(SDL_Renderer* renderer, TextureUploads& uploa
         return entry.texture.get();
     }
     SDL_Texture* source = uploads.Of(renderer, command.texture);
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(renderer);
     entry.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                           SDL_TEXTUREACCESS_TARGET, key.width, key.height));
     if (!source || !entry.texture || SDL_SetRenderTarget(renderer, entry.texture.get()) != 0) {
@@ -42,7 +43,7 @@ SDL_Texture* PrescaleCache::CopyOf(SDL_Renderer* renderer, TextureUploads& uploa
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
     SDL_RenderCopy(renderer, source, &placed.pixels, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, drawingInto);
     return entry.texture.get();
 }
 

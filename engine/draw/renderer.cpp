@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -38,6 +39,25 @@ SDL_Rect ToSdl(const PixelBox& box) {
     return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
 }
 
+// Mesa's software OpenGL on X11 (llvmpipe, softpipe) draws into one back buffer of its own and
+// copies it into the window at each present, so the back buffer keeps the frame.
+bool KeepsBackBuffer(const SDL_RendererInfo& info) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video == nullptr || std::string_view(video) != "x11" ||
+        std::string_view(info.name) != "opengl") {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view renderer(reinterpret_cast<const char*>(name));
+    return renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+}
+
 } // namespace
 
 struct Renderer::Impl : DrawContext {
@@ -55,8 +75,16 @@ struct Renderer::Impl : DrawContext {
     CanvasView shownView;
     bool forceRedraw = true;
     RedrawCounts counts;
-    // Software renderers keep the output between frames, so they redraw only what changed.
+    // Software renderers keep the output between frames, and so do some accelerated ones;
+    // the others lose their back buffer at each present, so they draw into a frame kept in a
+    // texture and present a copy of it. Either way, only what changed is redrawn.
     bool partialRedraws = false;
+    bool keepsBackBuffer = false;
+    sdl::TexturePtr frame;
+    bool frameFailed = false;
+    // Accelerated renderers clip by scissor, which never changes the pixels a quad draws: no
+    // quad needs to be drawn whole, stretched beforehand or kept in the background layer.
+    bool accelerated = false;
     Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
     BackgroundLayer layer;
     PrescaleCache prescaled;
@@ -75,10 +103,14 @@ struct Renderer::Impl : DrawContext {
     }
     Rect VisibleArea() const override { return view.VisibleArea(); }
     void Record(World& world);
+    void KeepFrame(int width, int height);
+    void BeginDrawing();
+    void EndDrawing();
+    void Present();
     void ReplayAll();
     void DrawAll(World& world);
     bool RedrawIfChanged(World& world);
-    void FitInMemory(World& world);
+    void FitCanvas(World& world);
     PixelBox OutputBox() const;
     bool WantsLayer(const std::vector<DrawCommand>& frame) const;
     bool LayerReady();
@@ -135,14 +167,63 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed,
 }
 
 bool Renderer::Impl::Prescales(const DrawCommand& command, const Placement& placed) const {
-    return partialRedraws && command.Textured() && placed.visible && !placed.clipsExactly &&
-           !placed.filled && !placed.mirrored && placed.angle == 0.0;
+    return partialRedraws && !accelerated && command.Textured() && placed.visible &&
+           !placed.clipsExactly && !placed.filled && !placed.mirrored && placed.angle == 0.0;
 }
 
 void Renderer::Impl::Record(World& world) {
     recording.clear();
     VisitInDrawOrder(world,
                      [this](Drawable& drawable, float alpha) { drawable.Draw(*this, alpha); });
+}
+
+// A window drawn by OpenGL that loses its back buffer keeps its frame in a texture of the
+// output's size, made anew when that size changes; where SDL cannot make one, every changed
+// frame is drawn whole.
+void Renderer::Impl::KeepFrame(int width, int height) {
+    if (!window || !accelerated || keepsBackBuffer || frameFailed) {
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    if (frame && SDL_QueryTexture(frame.get(), nullptr, nullptr, &w, &h) == 0 && w == width &&
+        h == height) {
+        return;
+    }
+    frame.reset(SDL_CreateTexture(renderer.get(), outputFormat, SDL_TEXTUREACCESS_TARGET,
+                                  std::max(width, 1), std::max(height, 1)));
+    if (!frame) {
+        LogInfo(std::string("Every changed frame is drawn whole: no texture to keep it in (") +
+                SDL_GetError() + ")");
+        frameFailed = true;
+    } else {
+        SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame.get(), SDL_ScaleModeNearest);
+    }
+    partialRedraws = frame != nullptr;
+    forceRedraw = true;
+}
+
+// Between frames the renderer draws into the window itself (screenshots, window size queries);
+// while drawing a frame, into the kept frame when there is one.
+void Renderer::Impl::BeginDrawing() {
+    if (frame) {
+        SDL_SetRenderTarget(renderer.get(), frame.get());
+    }
+}
+
+void Renderer::Impl::EndDrawing() {
+    if (frame) {
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+    }
+}
+
+void Renderer::Impl::Present() {
+    if (frame) {
+        SDL_RenderCopy(renderer.get(), frame.get(), nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer.get());
+    presented = true;
 }
 
 void Renderer::Impl::ReplayAll() {
@@ -164,9 +245,11 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
     if (!forceRedraw && sameView && recording == shown) {
         return false;
     }
+    BeginDrawing();
     if (forceRedraw || !sameView || !partialRedraws || !RedrawChanges()) {
         RedrawWhole();
     }
+    EndDrawing();
     prescaled.EndFrame();
     forceRedraw = false;
     shownView = view;
@@ -186,12 +269,12 @@ void Renderer::Impl::ReturnCopiesLetGo() {
     }
 }
 
-void Renderer::Impl::FitInMemory(World& world) {
+void Renderer::Impl::FitCanvas(World& world) {
     canvasSize = world.ScreenSize();
-    if (surface) {
-        view = CanvasView::Fit(canvasSize,
-                               {static_cast<float>(surface->w), static_cast<float>(surface->h)});
-    }
+    const Vec2 output = surface
+                            ? Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)}
+                            : view.output;
+    view = CanvasView::Fit(canvasSize, output);
 }
 
 PixelBox Renderer::Impl::OutputBox() const {
@@ -200,7 +283,7 @@ PixelBox Renderer::Impl::OutputBox() const {
 
 // A frame keeps its first quad in the layer when it covers much of the output (a background).
 bool Renderer::Impl::WantsLayer(const std::vector<DrawCommand>& frame) const {
-    if (!partialRedraws || frame.empty()) {
+    if (!partialRedraws || accelerated || frame.empty()) {
         return false;
     }
     const PixelBox output = OutputBox();
@@ -255,7 +338,7 @@ bool Renderer::Impl::RedrawChanges() {
     std::vector<PixelBox> uncut;
     for (std::size_t i = 0; i < recording.size(); ++i) {
         const Placement& p = placed.emplace_back(Place(recording[i], view));
-        if (i < first || !p.visible || p.clipsExactly) {
+        if (i < first || !p.visible || p.clipsExactly || accelerated) {
             continue;
         }
         // Stretched beforehand, a scaled copy is drawn 1:1 and may be cut like any other.
@@ -318,7 +401,8 @@ Renderer::~Renderer() {
     }
 }
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool software, bool vsync) {
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool software, bool vsync,
+                                              FrameStore store) {
     auto impl = std::make_unique<Impl>();
     impl->window = window;
     Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
@@ -334,7 +418,9 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool software,
     SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer.get(), &info);
-    impl->partialRedraws = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl->accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    impl->keepsBackBuffer = impl->accelerated && store == FrameStore::Best && KeepsBackBuffer(info);
+    impl->partialRedraws = !impl->accelerated || impl->keepsBackBuffer;
     impl->outputFormat = SDL_GetWindowPixelFormat(window);
     auto renderer = std::make_unique<Renderer>(std::move(impl));
     renderer->UpdateOutputSize();
@@ -368,17 +454,16 @@ void Renderer::Run(World& world, float) {
     if (!m_impl->window) {
         return;
     }
-    m_impl->canvasSize = world.ScreenSize();
+    m_impl->FitCanvas(world);
     const bool drew = m_impl->RedrawIfChanged(world);
     m_impl->uploads.DropStale();
     if (drew) {
-        SDL_RenderPresent(m_impl->renderer.get());
-        m_impl->presented = true;
+        m_impl->Present();
     }
 }
 
 bool Renderer::DrawIfChanged(World& world) {
-    m_impl->FitInMemory(world);
+    m_impl->FitCanvas(world);
     const bool drew = m_impl->RedrawIfChanged(world);
     m_impl->uploads.DropStale();
     return drew;
@@ -397,8 +482,10 @@ RedrawCounts Renderer::Redraws() const {
 }
 
 void Renderer::DrawWorld(World& world) {
-    m_impl->FitInMemory(world);
+    m_impl->FitCanvas(world);
+    m_impl->BeginDrawing();
     m_impl->DrawAll(world);
+    m_impl->EndDrawing();
     if (m_impl->partialRedraws) {
         // The output now shows this frame: later frames are redrawn where they differ from it.
         m_impl->shown = m_impl->recording;
@@ -410,11 +497,14 @@ void Renderer::DrawWorld(World& world) {
 std::vector<Pixel> Renderer::ReadOutput() const {
     const PixelBox output = m_impl->OutputBox();
     std::vector<Pixel> pixels(static_cast<std::size_t>(output.Area()));
-    if (SDL_RenderReadPixels(m_impl->renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+    const SDL_Rect rows = ToSdl(output);
+    m_impl->BeginDrawing();
+    if (SDL_RenderReadPixels(m_impl->renderer.get(), &rows, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                              output.x1 * static_cast<int>(sizeof(Pixel))) != 0) {
         LogError(std::string("Cannot read the output: ") + SDL_GetError());
         pixels.clear();
     }
+    m_impl->EndDrawing();
     return pixels;
 }
 
@@ -443,6 +533,7 @@ void Renderer::UpdateOutputSize() {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(m_impl->renderer.get(), &w, &h);
+    m_impl->KeepFrame(w, h);
     m_impl->view =
         CanvasView::Fit(m_impl->canvasSize, {static_cast<float>(w), static_cast<float>(h)});
 }

@@ -18,19 +18,23 @@
 //   costs only its components' steps; whatever moves, fades, animates or changes a text
 //   changes the list.
 // - Window events (expose, resize, focus) force the next frame to draw, whole.
-// - With the software renderer (and in memory), whose output persists between frames, only
-//   what changed is redrawn: the boxes of the frame diff (frame_diff.h) are cleared and drawn
-//   again, clipped, with every quad that reaches them, in order.
+// - Only what changed is redrawn: the boxes of the frame diff (frame_diff.h) are cleared and
+//   drawn again, clipped, with every quad that reaches them, in order. The software renderer
+//   (and in memory) keeps its output between frames, and so does Mesa's software OpenGL on X11
+//   (llvmpipe, softpipe: one back buffer, copied to the window at each present). Other OpenGL
+//   loses its back buffer at each present, so it draws into a frame kept in a texture of the
+//   output's size and presents a copy of that (where the texture cannot be made, every changed
+//   frame is drawn whole).
 // - A partial redraw gives exactly the pixels of a whole one.
-// - SDL cuts a scaled copy with other rounding than it draws it whole, so scaled copies are
-//   stretched once into a texture of their output size and copied 1:1, which cuts exactly;
-//   should that fail, a box grows until the scaled copy lies inside it.
-// - A first quad covering at least half the output (the background) is kept drawn at output
-//   size in a layer.
+// - OpenGL clips by scissor, which leaves the pixels of what it draws as they are. SDL's
+//   software renderer cuts a scaled copy with other rounding than it draws it whole, so there
+//   scaled copies are stretched once into a texture of their output size and copied 1:1, which
+//   cuts exactly; should that fail, a box grows until the scaled copy lies inside it; and a
+//   first quad covering at least half the output (the background) is kept drawn at output size
+//   in a layer.
 // - A frame that changed over more than half the output, or whose background changed, is
 //   redrawn whole.
-// - OpenGL redraws every changed frame whole: its back buffer is not kept between presents.
-//   The window is presented whole either way.
+// - The window is presented whole either way.
 
 #include "engine/draw/canvas_view.h"
 #include "engine/scene/color.h"
@@ -54,12 +58,21 @@ struct RedrawCounts {
     long long pixels = 0;
 };
 
+/// Where an accelerated renderer keeps the frame it redraws in part.
+enum class FrameStore {
+    /// The back buffer where the driver keeps it between presents, else a texture.
+    Best,
+    /// A texture of the output's size, copied into the back buffer at each present.
+    Texture,
+};
+
 /// Draws the world; as the draw stage it draws and presents one frame.
 class Renderer : public FrameStage {
 public:
     /// A renderer for a window: accelerated (or software), with or without vsync; nullptr and a
     /// log line on failure.
-    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool software, bool vsync);
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool software, bool vsync,
+                                               FrameStore store = FrameStore::Best);
     /// A renderer that draws into memory; needs no display. Its output is the canvas' size
     /// unless another output size is given (the canvas is then fitted into it, as in a window).
     static std::unique_ptr<Renderer> Offscreen(Vec2 canvasSize = kDefaultCanvas,

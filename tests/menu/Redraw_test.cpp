@@ -2,9 +2,11 @@
 // moving faces and a panel fading in draw the frames that change and then stop, and a forced
 // redraw draws one frame. Living faces draw only on the steps of their shared pose clock, and
 // only where they changed: the output redrawn in part is, pixel for pixel, the frame drawn
-// whole, at the canvas' size and at others.
+// whole, at the canvas' size and at others, in memory and with OpenGL in a window.
 
 #include "MenuFixture.h"
+
+#include "tests/support/RendererOutput.h"
 
 #include "engine/draw/animator.h"
 #include "engine/draw/renderer.h"
@@ -13,21 +15,24 @@
 
 namespace {
 
-// Draws each frame the way the window does, into memory.
+using testing_support::Drawing;
+using testing_support::RendererOutput;
+
+// Draws each frame the way the window does, into memory or the window.
 class DrawWhenChanged : public engine::FrameStage {
 public:
-    explicit DrawWhenChanged(engine::Renderer& renderer) : m_renderer(renderer) {}
-    void Run(engine::World& world, float) override { m_renderer.DrawIfChanged(world); }
+    explicit DrawWhenChanged(RendererOutput& output) : m_output(output) {}
+    void Run(engine::World& world, float) override { m_output.DrawFrame(world); }
 
 private:
-    engine::Renderer& m_renderer;
+    RendererOutput& m_output;
 };
 
 class RedrawTest : public MenuTest {
 protected:
     RedrawTest() : MenuTest(Content::Cooked) {
-        renderer = engine::Renderer::Offscreen(driver->world.ScreenSize());
-        stage = std::make_unique<DrawWhenChanged>(*renderer);
+        std::string unused;
+        DrawInto(Drawing::InMemory, driver->world.ScreenSize(), unused);
     }
     ~RedrawTest() override { driver->world.SetDrawStage(nullptr); }
 
@@ -47,40 +52,53 @@ protected:
         }
     }
     long long Drawn() const { return renderer->FramesDrawn(); }
-    /// Draws into an output of the given size from now on.
-    void DrawInto(engine::Vec2 output) {
+    /// Draws into an output of the given size, the way drawing says, from now on; false and why
+    /// when there is no such output here.
+    bool DrawInto(Drawing drawing, engine::Vec2 size, std::string& whyNot) {
         driver->world.SetDrawStage(nullptr);
-        renderer = engine::Renderer::Offscreen(driver->world.ScreenSize(), output);
-        stage = std::make_unique<DrawWhenChanged>(*renderer);
+        stage.reset();
+        renderer = nullptr;
+        drawn.reset();
+        drawn = testing_support::MakeOutput(drawing, driver->world.ScreenSize(), size, whyNot);
+        reference = testing_support::MakeOutput(drawing, driver->world.ScreenSize(), size, whyNot);
+        if (!drawn || !reference) {
+            return false;
+        }
+        renderer = drawn->renderer.get();
+        stage = std::make_unique<DrawWhenChanged>(*drawn);
+        return true;
     }
-    /// The output pixels that differ from the current frame drawn whole into a fresh output of
-    /// the same size, and where the first one is.
-    std::string DifferencesFromAWholeRedraw(engine::Vec2 output) const {
-        const auto reference = engine::Renderer::Offscreen(driver->world.ScreenSize(), output);
-        reference->DrawWorld(driver->world);
-        const std::vector<engine::Pixel> whole = reference->ReadOutput();
-        const std::vector<engine::Pixel> drawn = renderer->ReadOutput();
-        if (whole.size() != drawn.size() || whole.empty()) {
+    /// The output pixels that differ from the current frame drawn whole into another output of
+    /// the same kind and size, and where the first one is.
+    std::string DifferencesFromAWholeRedraw(engine::Vec2 size) const {
+        reference->renderer->DrawWorld(driver->world);
+        const std::vector<engine::Pixel> whole = reference->renderer->ReadOutput();
+        const std::vector<engine::Pixel> shown = renderer->ReadOutput();
+        if (whole.size() != shown.size() || whole.empty()) {
             return "outputs of different sizes";
         }
         std::size_t differ = 0;
         std::size_t first = 0;
         for (std::size_t i = 0; i < whole.size(); ++i) {
-            if (whole[i] != drawn[i] && differ++ == 0) {
+            if (whole[i] != shown[i] && differ++ == 0) {
                 first = i;
             }
         }
         if (differ == 0) {
             return "";
         }
-        const auto width = static_cast<std::size_t>(output.x);
+        const auto width = static_cast<std::size_t>(size.x);
         return std::to_string(differ) + " pixels differ, the first at " +
                std::to_string(first % width) + "," + std::to_string(first / width);
     }
 
-    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<RendererOutput> drawn;
+    std::unique_ptr<RendererOutput> reference;
+    engine::Renderer* renderer = nullptr;
     std::unique_ptr<DrawWhenChanged> stage;
 };
+
+class RedrawOutputTest : public RedrawTest, public ::testing::WithParamInterface<Drawing> {};
 
 TEST_F(RedrawTest, TheFirstFrameDraws) {
     Draw();
@@ -135,12 +153,15 @@ constexpr OutputCase kOutputs[] = {
     {"1280x720, first run", {1280, 720}, true}, {"1024x768, first run", {1024, 768}, true},
 };
 
-TEST_F(RedrawTest, LivingFacesRedrawOnlyWhereTheyChangedAndGiveTheWholeFrame) {
+TEST_P(RedrawOutputTest, LivingFacesRedrawOnlyWhereTheyChangedAndGiveTheWholeFrame) {
     for (const OutputCase& output : kOutputs) {
         SCOPED_TRACE(output.name);
         std::filesystem::remove(data.SaveFilePath());
         Restart();
-        DrawInto(output.size);
+        std::string whyNot;
+        if (!DrawInto(GetParam(), output.size, whyNot)) {
+            GTEST_SKIP() << whyNot;
+        }
         if (output.firstRun) {
             StartMenu();
         } else {
@@ -161,9 +182,12 @@ TEST_F(RedrawTest, LivingFacesRedrawOnlyWhereTheyChangedAndGiveTheWholeFrame) {
     }
 }
 
-TEST_F(RedrawTest, APanelOpeningOverLivingFacesRedrawsToTheWholeFrame) {
+TEST_P(RedrawOutputTest, APanelOpeningOverLivingFacesRedrawsToTheWholeFrame) {
     constexpr engine::Vec2 kOutput{1280, 720};
-    DrawInto(kOutput);
+    std::string whyNot;
+    if (!DrawInto(GetParam(), kOutput, whyNot)) {
+        GTEST_SKIP() << whyNot;
+    }
     StartLaterRun();
     driver->Seconds(6.5);
     Draw();
@@ -179,6 +203,11 @@ TEST_F(RedrawTest, APanelOpeningOverLivingFacesRedrawsToTheWholeFrame) {
         EXPECT_EQ(DifferencesFromAWholeRedraw(kOutput), "") << "closing, frame " << frame;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, RedrawOutputTest,
+                         ::testing::Values(Drawing::InMemory, Drawing::GlAsTheDriverKeepsIt,
+                                           Drawing::GlInATexture),
+                         testing_support::DrawingName);
 
 TEST_F(RedrawTest, APanelFadingInDrawsEachFrameOfItsFadeThenStops) {
     StartStill();

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/gl_probe.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <dlfcn.h>
 
@@ -30,17 +29,24 @@ std::optional<std::string> MesaSwitches() {
 }
 
 // Xlib is already loaded by SDL's X11 driver; it is looked up, never loaded here, so the game
-// needs no X11 library of its own.
+// needs no X11 library of its own. The question goes over a connection of its own: SDL's is
+// only reachable through a window, and the window is opened once the answer is known.
+using OpenDisplay = void* (*)(const char*);
+using CloseDisplay = int (*)(void*);
 using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
 
-std::optional<std::string> X11WithoutDirectRendering(void* display) {
+std::optional<std::string> X11WithoutDirectRendering() {
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (xlib == nullptr) {
         return std::nullopt;
     }
+    auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
     auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
+    void* display =
+        openDisplay != nullptr && closeDisplay != nullptr ? openDisplay(nullptr) : nullptr;
     std::optional<std::string> reason;
-    if (query != nullptr) {
+    if (query != nullptr && display != nullptr) {
         auto has = [&](const char* name) {
             int opcode = 0;
             int event = 0;
@@ -51,26 +57,23 @@ std::optional<std::string> X11WithoutDirectRendering(void* display) {
             reason = "the X display offers no direct rendering (no DRI3, DRI2 or NV-GLX)";
         }
     }
+    if (display != nullptr) {
+        closeDisplay(display);
+    }
     dlclose(xlib);
     return reason;
 }
 
 } // namespace
 
-std::optional<std::string> SoftwareOnlyGl(SDL_Window* window) {
+std::optional<std::string> SoftwareOnlyGl() {
     if (auto reason = MesaSwitches()) {
         return reason;
     }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
-        return std::nullopt;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::string_view(driver) == "x11") {
+        return X11WithoutDirectRendering();
     }
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (info.subsystem == SDL_SYSWM_X11) {
-        return X11WithoutDirectRendering(info.info.x11.display);
-    }
-#endif
     return std::nullopt;
 }
 

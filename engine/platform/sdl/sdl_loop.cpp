@@ -140,6 +140,12 @@ void FollowOutput(Session& session, std::string& shown) {
     }
 }
 
+SDL_Window* OpenGameWindow(const GameDefinition& game, Uint32 flags) {
+    return SDL_CreateWindow(game.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            static_cast<int>(kStartWindow.x), static_cast<int>(kStartWindow.y),
+                            flags);
+}
+
 // One open window and what the loop keeps about it.
 struct OpenWindow {
     SDL_Window* window;
@@ -182,15 +188,16 @@ void PaceFrame(Uint64 frameStart, int targetFrameRate) {
 
 // --software, or a GL that would draw in software anyway: SDL's software renderer, presenting
 // through X11 shared memory rather than through an OpenGL texture (SDL's default for window
-// surfaces), so Mesa is never loaded.
-bool WantsSoftware(const RunOptions& options, SDL_Window* window) {
+// surfaces), so Mesa is never loaded. Asked before the window opens: SDL makes a window that
+// was not opened for OpenGL again (unmapped, destroyed, made anew) when OpenGL draws it.
+bool WantsSoftware(const RunOptions& options) {
     if (options.software) {
         return true;
     }
     if (options.gl) {
         return false;
     }
-    if (auto reason = SoftwareOnlyGl(window)) {
+    if (auto reason = SoftwareOnlyGl()) {
         LogInfo("OpenGL here draws in software: " + *reason + "; using the software renderer.");
         return true;
     }
@@ -239,11 +246,18 @@ int RunWindowed(Session& session, const GameDefinition& game) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
         return 2;
     }
+    const bool software = WantsSoftware(session.options);
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= session.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    sdl::WindowPtr window(SDL_CreateWindow(game.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, static_cast<int>(kStartWindow.x),
-                                           static_cast<int>(kStartWindow.y), flags));
+    sdl::WindowPtr window(OpenGameWindow(game, flags | (software ? 0 : SDL_WINDOW_OPENGL)));
+    if (!window && !software) {
+        // A video driver without OpenGL (SDL's dummy and offscreen ones): the renderer falls
+        // back to software.
+        window.reset(OpenGameWindow(game, flags));
+    }
     if (!window) {
         LogError(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
@@ -256,10 +270,6 @@ int RunWindowed(Session& session, const GameDefinition& game) {
                     {},
                     {}};
     open.shape.Settle();
-    const bool software = WantsSoftware(session.options, window.get());
-    if (software) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
     session.renderer = Renderer::ForWindow(window.get(), software, true);
     if (!session.renderer) {
         return 1;

@@ -1,8 +1,9 @@
 #pragma once
 // The windowed back end: an SDL window (resizable, high-density aware, --fullscreen or F11, see
-// window_shape.h; the game's icon and window class) and
-// renderer (vsync; --software for SDL's software renderer, also chosen where OpenGL would only
-// draw in software, see gl_probe.h; --gl overrides). Frames take the measured time,
+// window_shape.h; the game's icon and window class; opened for the renderer that draws it, so
+// it is mapped once) and renderer (vsync; --software for SDL's software renderer, also chosen
+// where OpenGL would only draw in software, see gl_probe.h; --gl overrides). Frames take the
+// measured time,
 // paced by vsync or, failing that, by sleeping up to the target frame rate. URLs really open
 // only here.
 

@@ -1,6 +1,9 @@
 // Redrawing only what changed: the changed boxes of output pixels stay few and never cut a quad
 // that must be drawn whole, and a frame redrawn in part has exactly the pixels of the same
-// frame drawn whole, whatever moves over a scaled background.
+// frame drawn whole, whatever moves over a scaled background: in memory, and with OpenGL in a
+// window, presenting each frame, whether the frame stays in the back buffer or in a texture.
+
+#include "tests/support/RendererOutput.h"
 
 #include "engine/draw/dirty_area.h"
 #include "engine/draw/image.h"
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -150,13 +155,12 @@ protected:
         tinted->SetLocalPosition({1200 - f * 9.9F, 250 + f * 21.3F, 0});
     }
 
-    // Pixels of the output that differ from the frame drawn whole.
-    static long long Differences(const Renderer& drawn, World& world, Vec2 output) {
-        const auto reference = Renderer::Offscreen(world.ScreenSize(), output);
-        reference->DrawWorld(world);
-        const std::vector<Pixel> whole = reference->ReadOutput();
+    // Pixels of the output that differ from the frame drawn whole by the reference.
+    static long long Differences(const Renderer& drawn, Renderer& reference, World& world) {
+        reference.DrawWorld(world);
+        const std::vector<Pixel> whole = reference.ReadOutput();
         const std::vector<Pixel> partial = drawn.ReadOutput();
-        if (whole.size() != partial.size()) {
+        if (whole.size() != partial.size() || whole.empty()) {
             return -1;
         }
         long long differ = 0;
@@ -164,6 +168,10 @@ protected:
             differ += whole[i] != partial[i] ? 1 : 0;
         }
         return differ;
+    }
+    static long long Differences(const Renderer& drawn, World& world, Vec2 output) {
+        const auto reference = Renderer::Offscreen(world.ScreenSize(), output);
+        return Differences(drawn, *reference, world);
     }
 
     World world;
@@ -185,20 +193,73 @@ constexpr OutputCase kOutputs[] = {
     {"larger", {2560, 1600}},
 };
 
-TEST_F(PartialRedrawTest, EachFrameRedrawnInPartIsTheFrameDrawnWhole) {
+using testing_support::Drawing;
+
+class PartialRedrawOutputTest : public PartialRedrawTest,
+                                public ::testing::WithParamInterface<Drawing> {};
+
+TEST_P(PartialRedrawOutputTest, EachFrameRedrawnInPartIsTheFrameDrawnWhole) {
     for (const OutputCase& output : kOutputs) {
         SCOPED_TRACE(output.name);
-        const auto renderer = Renderer::Offscreen(world.ScreenSize(), output.size);
+        std::string whyNot;
+        const auto drawn =
+            testing_support::MakeOutput(GetParam(), world.ScreenSize(), output.size, whyNot);
+        const auto reference =
+            testing_support::MakeOutput(GetParam(), world.ScreenSize(), output.size, whyNot);
+        if (!drawn || !reference) {
+            GTEST_SKIP() << whyNot;
+        }
         for (int frame = 0; frame < 24; ++frame) {
             Step(frame);
-            ASSERT_TRUE(renderer->DrawIfChanged(world));
-            ASSERT_EQ(Differences(*renderer, world, output.size), 0) << "frame " << frame;
+            ASSERT_TRUE(drawn->DrawFrame(world));
+            ASSERT_EQ(Differences(*drawn->renderer, *reference->renderer, world), 0)
+                << "frame " << frame;
         }
-        const RedrawCounts counts = renderer->Redraws();
+        const RedrawCounts counts = drawn->renderer->Redraws();
         EXPECT_EQ(counts.whole, 1) << "only the first frame is drawn whole";
         EXPECT_EQ(counts.partial, 23);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, PartialRedrawOutputTest,
+                         ::testing::Values(Drawing::InMemory, Drawing::GlAsTheDriverKeepsIt,
+                                           Drawing::GlInATexture),
+                         testing_support::DrawingName);
+
+class PartialRedrawWindowTest : public PartialRedrawOutputTest {};
+
+// The frame kept between presents follows the window's new size: the frame after a resize is
+// drawn whole, the next in part, and it is the frame drawn whole at that size.
+TEST_P(PartialRedrawWindowTest, AResizedWindowRedrawsToTheWholeFrameAtItsNewSize) {
+    constexpr Vec2 kResized{1000, 700};
+    std::string whyNot;
+    const auto drawn =
+        testing_support::MakeOutput(GetParam(), world.ScreenSize(), {1280, 720}, whyNot);
+    if (!drawn) {
+        GTEST_SKIP() << whyNot;
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 2) {
+            SDL_SetWindowSize(drawn->window.get(), static_cast<int>(kResized.x),
+                              static_cast<int>(kResized.y));
+            drawn->renderer->UpdateOutputSize();
+            ASSERT_EQ(drawn->renderer->View().output, kResized);
+        }
+        Step(frame);
+        ASSERT_TRUE(drawn->DrawFrame(world));
+    }
+    const auto reference =
+        testing_support::MakeOutput(GetParam(), world.ScreenSize(), kResized, whyNot);
+    ASSERT_TRUE(reference) << whyNot;
+    EXPECT_EQ(Differences(*drawn->renderer, *reference->renderer, world), 0);
+    const RedrawCounts counts = drawn->renderer->Redraws();
+    EXPECT_EQ(counts.whole, 2) << "the first frame and the first after the resize";
+    EXPECT_EQ(counts.partial, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(GlWindows, PartialRedrawWindowTest,
+                         ::testing::Values(Drawing::GlAsTheDriverKeepsIt, Drawing::GlInATexture),
+                         testing_support::DrawingName);
 
 TEST_F(PartialRedrawTest, ASmallChangeRedrawsASmallPart) {
     const auto renderer = Renderer::Offscreen(world.ScreenSize());

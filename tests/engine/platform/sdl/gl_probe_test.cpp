@@ -1,4 +1,5 @@
-// Mesa's own switches decide before any display is asked; no window means "not known".
+// Mesa's own switches decide before any display is asked; without SDL's video running on X11
+// the answer is "not known".
 
 #include "engine/platform/sdl/gl_probe.h"
 
@@ -51,7 +52,7 @@ TEST(GlProbeTest, MesaSwitchesForSoftwareAreHeardWithoutADisplay) {
     };
     for (const Case& c : cases) {
         const MesaEnvironment environment(c.always, c.gallium);
-        EXPECT_EQ(engine::SoftwareOnlyGl(nullptr).has_value(), c.software)
+        EXPECT_EQ(engine::SoftwareOnlyGl().has_value(), c.software)
             << (c.always ? c.always : "-") << " " << (c.gallium ? c.gallium : "-");
     }
 }
