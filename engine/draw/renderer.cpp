@@ -128,6 +128,10 @@ struct Renderer::Impl : DrawContext {
 // possibly mirrored rectangle anyway.
 void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect source,
                               const Quad& quad, Color color) {
+    // Every picture the frame needs decodes at once, on the workers, while the rest records.
+    if (texture && !uploads.IsCurrent(texture)) {
+        texture->Prefetch();
+    }
     recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
 }
 

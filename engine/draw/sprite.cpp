@@ -3,6 +3,7 @@
 #include "engine/scene/log.h"
 #include "engine/scene/resource_store.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <map>
@@ -59,12 +60,21 @@ std::vector<SheetEntry> ParseSheet(std::string_view text, std::string_view sourc
             continue;
         }
         std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) {
+            words.push_back(std::move(word));
+        }
         SheetEntry entry;
         Rect& r = entry.topLeftOrigin;
-        std::string extra;
-        if (!(fields >> entry.name >> r.x >> r.y >> r.width >> r.height) || (fields >> extra)) {
+        std::istringstream numbers(words.size() == 5 ? line : std::string());
+        const bool cut = numbers >> entry.name >> r.x >> r.y >> r.width >> r.height &&
+                         (numbers >> std::ws).eof();
+        if (words.size() == 2) {
+            entry.name = words[0];
+            entry.picture = words[1];
+        } else if (!cut) {
             LogError(std::string(sourceName) + ":" + std::to_string(number) +
-                     ": expected \"name x y width height\"");
+                     ": expected \"name x y width height\" or \"name path\"");
             continue;
         }
         entries.push_back(std::move(entry));
@@ -149,12 +159,12 @@ Sprite LoadSprite(const ResourceStore& store, std::string_view path) {
 }
 
 std::vector<Sprite> LoadSpriteSheet(const ResourceStore& store, std::string_view path) {
-    auto texture = LoadTexture(store, path);
-    if (!texture) {
-        return {};
-    }
     const auto text = store.Read(path, kSheetExtensions);
     if (!text) {
+        auto texture = LoadTexture(store, path);
+        if (!texture) {
+            return {};
+        }
         // Drawn whole, an atlas shows every sprite at once where one was meant: say so, once.
         if (ReportedMissing()
                 .insert(store.Root().string() + "\n" + store.Key(path) + ".sheet")
@@ -165,9 +175,20 @@ std::vector<Sprite> LoadSpriteSheet(const ResourceStore& store, std::string_view
         }
         return {Sprite::Whole(texture, LeafName(path))};
     }
-    std::vector<Sprite> sprites;
     const std::string_view view(reinterpret_cast<const char*>(text->data()), text->size());
-    for (const SheetEntry& entry : ParseSheet(view, std::string(path) + ".sheet")) {
+    const std::vector<SheetEntry> entries = ParseSheet(view, std::string(path) + ".sheet");
+    const bool cutsPicture = std::any_of(entries.begin(), entries.end(),
+                                         [](const SheetEntry& e) { return e.picture.empty(); });
+    const auto texture = cutsPicture ? LoadTexture(store, path) : nullptr;
+    if (cutsPicture && !texture) {
+        return {};
+    }
+    std::vector<Sprite> sprites;
+    for (const SheetEntry& entry : entries) {
+        if (!entry.picture.empty()) {
+            sprites.push_back(Sprite::Whole(LoadTexture(store, entry.picture), entry.name));
+            continue;
+        }
         const Rect& r = entry.topLeftOrigin;
         const Rect flipped{r.x, static_cast<float>(texture->Height()) - r.y - r.height, r.width,
                            r.height};

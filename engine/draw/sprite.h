@@ -4,9 +4,13 @@
 // A single sprite is a PNG ("Items/imgitem7.png"). A sprite sheet is a PNG with a text file of
 // the same name and the extension .sheet beside it: '#' starts a comment line, then one line per
 // sprite in index order, "name x y width height", in the picture's pixels with the origin at the
-// top-left corner and y down (as image editors show them). A sheet without its .sheet file is
-// one sprite, the whole picture, with one log line naming the missing file. Loaded textures are
-// kept per file for the life of the process.
+// top-left corner and y down (as image editors show them). A line may instead be "name path":
+// that sprite is the whole picture at the resource path given, so a sheet can be kept as one
+// picture per sprite, and a run that shows one sprite decodes only that one; a sheet whose
+// lines all name pictures needs no picture of its own. A sprite whose picture is missing or
+// refused keeps its place in the sheet, empty, with the picture's log line. A sheet without its
+// .sheet file is one sprite, the whole picture, with one log line naming the missing file.
+// Loaded textures are kept per file for the life of the process.
 //
 // Density variants. A picture "NAME" may have a double-size variant "NAME@2x" beside it. When
 // the store's draw scale is kDoubleDensityFrom or more, the variant is loaded instead, as a
@@ -61,6 +65,8 @@ struct Sprite {
 struct SheetEntry {
     std::string name;
     Rect topLeftOrigin;
+    /// The resource path of the sprite's own picture; empty for a part of the sheet's picture.
+    std::string picture;
 };
 
 /// Reads the text of a .sheet file; malformed lines are skipped with one log line each.

@@ -164,15 +164,24 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, in
     texture->m_height = size->height / density;
     texture->m_density = density;
     texture->m_file = file;
+    texture->m_opacityKnown = false;
+    return texture;
+}
+
+void Texture::Prefetch() const {
+    if (m_pixels.count > 0 || m_decoding.valid() || m_file.empty()) {
+        return;
+    }
     // With no decoder thread to be had (an address-space limit) the picture decodes where its
-    // pixels are first wanted, as a picture whose copy was let go does.
+    // pixels are first wanted.
     auto job = std::make_shared<std::packaged_task<Decoded()>>(
-        [file, size = *size] { return DecodeFile(file, size); });
+        [file = m_file, size = Size{StoredWidth(), StoredHeight()}] {
+            return DecodeFile(file, size);
+        });
     std::future<Decoded> decoding = job->get_future();
     if (DecoderPool::Shared().Queue([job] { (*job)(); })) {
-        texture->m_decoding = std::move(decoding);
+        m_decoding = std::move(decoding);
     }
-    return texture;
 }
 
 void Texture::Take(Decoded decoded) const {
@@ -184,6 +193,7 @@ void Texture::Take(Decoded decoded) const {
     }
     m_pixels = std::move(decoded.pixels);
     m_opaque = decoded.opaque;
+    m_opacityKnown = true;
 }
 
 std::span<const Pixel> Texture::Pixels() const {
@@ -205,9 +215,10 @@ std::span<Pixel> Texture::WritablePixels() {
 }
 
 bool Texture::Opaque() const {
-    // Kept when the copy goes: asking never decodes the file again.
-    if (m_decoding.valid()) {
-        Take(m_decoding.get());
+    // Learnt from the first decoding and kept when the copy goes: asking never decodes the file
+    // again.
+    if (m_decoding.valid() || !m_opacityKnown) {
+        Pixels();
     }
     return m_opaque;
 }

@@ -6,12 +6,15 @@
 // renderer uploads a texture when it is first drawn and again after its pixels change, so
 // textures can be made, read and written with no display at all.
 //
-// Loading and memory. A PNG's size is read from its header at once and its pixels are decoded
-// on a worker thread (decoder_pool.h), so the builders of a scene go on (and the window opens)
-// while pictures decode; the first use of the pixels waits for them. Decoders never touch video or
-// GL: the renderer makes its textures on the main thread. Once uploaded, a loaded picture that was
-// never written gives up its copy in memory, unless marked readable; reading its pixels later
-// decodes the file again, once, and keeps the copy from then on.
+// Loading and memory. A PNG's size is read from its header at once; its pixels are decoded only
+// when they are wanted, so a run decodes just the pictures it draws or reads. Prefetch starts
+// the decoding on a worker thread (decoder_pool.h): the renderer asks it for every picture a
+// frame draws that it has not uploaded yet, and the start asks it for what the first scene shows,
+// so those decode while the window opens. The first use of the pixels waits for a decoding under
+// way, or decodes the file where it is. Decoders never touch video or GL: the renderer makes its
+// textures on the main thread. Once uploaded, a loaded picture that was never written gives up
+// its copy in memory, unless marked readable; reading its pixels later decodes the file again,
+// once, and keeps the copy from then on.
 //
 // Density. A picture loaded at density 2 (a double-size file drawn in place of a normal one on
 // a high-density screen) holds two stored pixels a side for each of its pixels. Everything the
@@ -48,8 +51,8 @@ public:
     /// Loads a PNG file; nullptr, with the reason in refusal when given, when it is missing, its
     /// header is unreadable, it is larger than kLargestPictureSide times density a side, it is
     /// cut short, or its size does not divide by density. All of that is read from the file's
-    /// two ends, before any pixel. Its pixels may still be decoding (see above); a picture whose
-    /// pixels then fail to decode reads as transparent, with one log line.
+    /// two ends, before any pixel: the pixels are decoded when first wanted (see above), and a
+    /// picture whose pixels then fail to decode reads as transparent, with one log line.
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, int density = 1,
                                              std::string* refusal = nullptr);
 
@@ -87,6 +90,10 @@ public:
     std::size_t Uploaded() const;
     /// True while the pixels are in memory (or decoding).
     bool HoldsPixels() const { return m_pixels.count > 0 || m_decoding.valid(); }
+    /// Starts decoding a loaded picture's pixels on a worker thread unless they are in memory
+    /// or decoding already; their first use waits for it. With no worker to be had it does
+    /// nothing, and the first use decodes them.
+    void Prefetch() const;
 
     /// Use Make or LoadFile.
     Texture(int width, int height, std::vector<Pixel> topDownRows);
@@ -123,6 +130,7 @@ private:
     std::filesystem::path m_file; // the picture's file while its pixels are as loaded
     std::uint64_t m_version = 1;
     mutable bool m_opaque = false;
+    mutable bool m_opacityKnown = true; // false for a loaded picture until it is first decoded
     bool m_readable = false;
 };
 

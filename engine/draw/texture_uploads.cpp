@@ -31,6 +31,12 @@ SDL_Texture* TextureUploads::Of(SDL_Renderer* renderer, const std::shared_ptr<Te
     return upload.texture.get();
 }
 
+bool TextureUploads::IsCurrent(const std::shared_ptr<Texture>& texture) const {
+    const auto found = m_uploads.find(texture.get());
+    return found != m_uploads.end() && found->second.texture &&
+           found->second.owner.lock() == texture && found->second.version == texture->Version();
+}
+
 SDL_Texture* TextureUploads::White(SDL_Renderer* renderer) {
     if (!m_white) {
         m_white.reset(

@@ -19,6 +19,8 @@ public:
     /// The copy of texture in renderer, made or updated as needed; nullptr when SDL cannot
     /// make it.
     SDL_Texture* Of(SDL_Renderer* renderer, const std::shared_ptr<Texture>& texture);
+    /// True when the copy of texture is made and up to date: drawing it needs no pixels.
+    bool IsCurrent(const std::shared_ptr<Texture>& texture) const;
     /// An opaque white pixel for untextured quads; nullptr when SDL cannot make it.
     SDL_Texture* White(SDL_Renderer* renderer);
     /// Drops the copies of textures that are gone.

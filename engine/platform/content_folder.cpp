@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -13,11 +14,27 @@ namespace {
 // but cannot serve); nullopt when it has them all.
 std::optional<std::string> FirstMissing(const std::filesystem::path& folder,
                                         const std::vector<RequiredResource>& required) {
-    const ResourceStore store(folder);
+    // Indexing the whole folder (every name case-folded) costs a start a few milliseconds:
+    // only done for a resource not found under its own spelling.
+    std::optional<ResourceStore> store;
+    auto find = [&](const RequiredResource& resource,
+                    const std::vector<std::string_view>& extensions) {
+        for (const std::string_view extension : extensions) {
+            std::error_code error;
+            const std::filesystem::path exact = folder / (resource.path + std::string(extension));
+            if (std::filesystem::is_regular_file(exact, error)) {
+                return std::optional(exact);
+            }
+        }
+        if (!store) {
+            store.emplace(folder);
+        }
+        return store->Find(resource.path, extensions);
+    };
     for (const RequiredResource& resource : required) {
         const std::vector<std::string_view> extensions(resource.extensions.begin(),
                                                        resource.extensions.end());
-        const auto file = store.Find(resource.path, extensions);
+        const auto file = find(resource, extensions);
         if (!file) {
             return resource.path + (extensions.empty() ? "" : std::string(extensions.front())) +
                    " missing";

@@ -1,6 +1,7 @@
 #include "engine/platform/runner.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/draw/picture_prefetch.h"
 #include "engine/draw/texture.h"
 #include "engine/physics/physics_stage.h"
 #include "engine/platform/headless/headless_loop.h"
@@ -116,11 +117,14 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     } else {
         // The first scene is built while the window and renderer open: it touches only the world
         // and decoders (never video or GL), and the window loop waits for it before the world's
-        // first frame. Headless runs build it in place, so they stay one thread.
+        // first frame, and starts decoding the pictures it shows. Headless runs build it in
+        // place, so they stay one thread and decode only what they read.
         PrepareDecoders();
         try {
-            session.firstScene = std::async(
-                std::launch::async, [&world, firstScene] { world.LoadSceneNow(firstScene); });
+            session.firstScene = std::async(std::launch::async, [&world, firstScene] {
+                world.LoadSceneNow(firstScene);
+                PrefetchDrawnPictures(world);
+            });
         } catch (const std::system_error& error) {
             // No thread to spare (an address-space limit): the scene is built before the window.
             LogInfo(std::string("Cannot start a thread to build the first scene (") + error.what() +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <utf8proc.h>
 
 namespace engine {
@@ -22,16 +23,23 @@ std::string CaseFold(std::string_view text) {
 }
 
 void ResourceStore::SetRoot(std::filesystem::path root) {
+    const std::lock_guard guard(m_lock);
     m_root = std::move(root);
     m_indexed = false;
 }
 
 void ResourceStore::SetNameHook(NameHook hook) {
+    const std::lock_guard guard(m_lock);
     m_hook = std::move(hook);
     m_indexed = false;
 }
 
 std::string ResourceStore::Key(std::string_view path) const {
+    const std::lock_guard guard(m_lock);
+    return KeyOf(path);
+}
+
+std::string ResourceStore::KeyOf(std::string_view path) const {
     std::string folded = CaseFold(path);
     return m_hook ? m_hook(folded) : folded;
 }
@@ -51,16 +59,17 @@ void ResourceStore::BuildIndex() const {
         std::filesystem::path relative = it->path().lexically_relative(m_root);
         std::string extension = relative.extension().string();
         relative.replace_extension();
-        m_index[Key(relative.generic_string())].emplace_back(CaseFold(extension), it->path());
+        m_index[KeyOf(relative.generic_string())].emplace_back(CaseFold(extension), it->path());
     }
 }
 
 std::optional<std::filesystem::path>
 ResourceStore::Find(std::string_view path, std::span<const std::string_view> extensions) const {
+    const std::lock_guard guard(m_lock);
     if (!m_indexed) {
         BuildIndex();
     }
-    auto entry = m_index.find(Key(path));
+    auto entry = m_index.find(KeyOf(path));
     if (entry == m_index.end()) {
         return std::nullopt;
     }

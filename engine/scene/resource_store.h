@@ -5,11 +5,14 @@
 // Names are matched by a key, not byte for byte: the Unicode case-folded path, passed through
 // an optional name hook that the game sets (its accent replacements), so a clip stored as
 // "jusespiteres" is found for "JÚPITERes" as well. The folder is indexed once, on first use.
-// A path with nothing behind it finds nothing; callers go on without the resource.
+// A path with nothing behind it finds nothing; callers go on without the resource. Lookups may
+// come from several threads at once (the first scene is built beside the window, which looks
+// up its icon), also while the game installs its name hook: the index is guarded by a lock.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,11 +73,13 @@ public:
     Read(std::string_view path, std::span<const std::string_view> extensions) const;
 
 private:
-    void BuildIndex() const;
+    void BuildIndex() const;                        // with m_lock held
+    std::string KeyOf(std::string_view path) const; // with m_lock held
 
     std::filesystem::path m_root;
     NameHook m_hook;
     float m_drawScale = 1.0f;
+    mutable std::mutex m_lock; // guards the hook and the index
     mutable bool m_indexed = false;
     // key -> (extension, file)
     mutable std::unordered_map<std::string,

@@ -11,11 +11,9 @@
 namespace content_check {
 
 const engine::ResourceStore& CookedStore() {
-    static const engine::ResourceStore store = [] {
-        engine::ResourceStore made{std::filesystem::path(LO_CONTENT_DIR)};
-        Constants::InstallResourceNameHook(made);
-        return made;
-    }();
+    static engine::ResourceStore store{std::filesystem::path(LO_CONTENT_DIR)};
+    static const bool hooked = (Constants::InstallResourceNameHook(store), true);
+    (void)hooked;
     return store;
 }
 

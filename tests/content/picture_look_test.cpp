@@ -195,11 +195,12 @@ TEST(PictureLook, EverySlotOutlineIsOneShapeWithoutStrayDots) {
 }
 
 TEST(PictureLook, MercuryIsDarkerAndBrownerThanTheMoon) {
-    const Picture sheet(kRoot / "Planets/planets2048.png");
-    ASSERT_TRUE(sheet.Loaded());
-    // Sprite cells of the body sheet: Mercury is sprite 1, the Moon sprite 10, four a row.
-    const Rgba mercury = sheet.Mean(512, 0, 512, 512);
-    const Rgba moon = sheet.Mean(1024, 1024, 512, 512);
+    const Picture mercuryPicture(kRoot / "Planets/planets2048/mercury.png");
+    const Picture moonPicture(kRoot / "Planets/planets2048/moon.png");
+    ASSERT_TRUE(mercuryPicture.Loaded());
+    ASSERT_TRUE(moonPicture.Loaded());
+    const Rgba mercury = mercuryPicture.Mean(0, 0, 512, 512);
+    const Rgba moon = moonPicture.Mean(0, 0, 512, 512);
     EXPECT_GT(Contrast(mercury, moon), 1.8);
     EXPECT_GT(mercury.r - mercury.b, 0.06) << "Mercury is not brownish";
     EXPECT_LT(Luminance(mercury), Luminance(moon));

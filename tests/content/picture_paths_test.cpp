@@ -115,9 +115,10 @@ TEST(PicturePaths, PuzzlePiecesAndSlotsHaveTheShapeOfTheirCut) {
 
 namespace {
 
+// A line of a sheet that names each sprite's own picture: "name path".
 struct SheetLine {
     std::string name;
-    int x = 0, y = 0, w = 0, h = 0;
+    std::string picture;
 };
 
 std::vector<SheetLine> ReadSheet(const std::filesystem::path& file) {
@@ -129,69 +130,67 @@ std::vector<SheetLine> ReadSheet(const std::filesystem::path& file) {
         }
         std::istringstream fields(text);
         SheetLine line;
-        fields >> line.name >> line.x >> line.y >> line.w >> line.h;
+        fields >> line.name >> line.picture;
         lines.push_back(line);
     }
     return lines;
 }
 
-// The share of a cell's pixels that are more than a quarter opaque, and whether its corner is
-// see-through.
+// The share of a picture's pixels that are more than a quarter opaque, and whether its corner
+// is see-through.
 struct Coverage {
     double opaqueShare = 0;
     bool cornerClear = false;
 };
 
-Coverage CellCoverage(SDL_Surface* sheet, const SheetLine& cell) {
-    const auto* pixels = static_cast<const Uint32*>(sheet->pixels);
-    const int pitch = sheet->pitch / 4;
+Coverage PictureCoverage(SDL_Surface* picture) {
+    const auto* pixels = static_cast<const Uint32*>(picture->pixels);
+    const int pitch = picture->pitch / 4;
     auto alpha = [&](int x, int y) {
         Uint8 r, g, b, a;
-        SDL_GetRGBA(pixels[y * pitch + x], sheet->format, &r, &g, &b, &a);
+        SDL_GetRGBA(pixels[y * pitch + x], picture->format, &r, &g, &b, &a);
         return a;
     };
     long opaque = 0;
-    for (int y = cell.y; y < cell.y + cell.h; ++y) {
-        for (int x = cell.x; x < cell.x + cell.w; ++x) {
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
             opaque += alpha(x, y) > 64 ? 1 : 0;
         }
     }
-    return {static_cast<double>(opaque) / (cell.w * cell.h), alpha(cell.x, cell.y) == 0};
+    return {static_cast<double>(opaque) / (picture->w * picture->h), alpha(0, 0) == 0};
 }
 
 } // namespace
 
-TEST(BodySheet, HoldsTheTwelveBodiesRowMajorIn512PixelCells) {
-    EXPECT_EQ(PictureSize("Planets/planets2048").width, 2048);
-    EXPECT_EQ(PictureSize("Planets/planets2048").height, 2048);
+// The body sheet is kept as one picture per body, so a visit decodes its own body alone.
+TEST(BodySheet, NamesTheTwelveBodiesInIndexOrderEachA512PixelPicture) {
     const auto lines = ReadSheet(kRoot / "Planets/planets2048.sheet");
     const auto english = BodyNames("english");
     ASSERT_EQ(lines.size(), english.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].name, AsShown(english[i], false)) << "sprite " << i;
-        EXPECT_EQ(lines[i].x, static_cast<int>(i % 4) * 512) << lines[i].name;
-        EXPECT_EQ(lines[i].y, static_cast<int>(i / 4) * 512) << lines[i].name;
-        EXPECT_EQ(lines[i].w, 512) << lines[i].name;
-        EXPECT_EQ(lines[i].h, 512) << lines[i].name;
+        EXPECT_EQ(lines[i].picture, "Planets/planets2048/" + lines[i].name);
+        EXPECT_EQ(PictureSize(lines[i].picture).width, 512) << lines[i].name;
+        EXPECT_EQ(PictureSize(lines[i].picture).height, 512) << lines[i].name;
     }
 }
 
 TEST(BodySheet, EverySpriteShowsABodyOnATransparentBackground) {
     const auto lines = ReadSheet(kRoot / "Planets/planets2048.sheet");
-    SDL_Surface* loaded = IMG_Load((kRoot / "Planets/planets2048.png").string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(sheet, nullptr);
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines) {
-        ASSERT_LE(line.x + line.w, sheet->w);
-        ASSERT_LE(line.y + line.h, sheet->h);
-        const Coverage coverage = CellCoverage(sheet, line);
+        const auto file = CookedStore().Find(line.picture, kPictureExtensions);
+        ASSERT_TRUE(file) << line.picture;
+        SDL_Surface* loaded = IMG_Load(file->string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        const Coverage coverage = PictureCoverage(picture);
         EXPECT_GT(coverage.opaqueShare, 0.15) << line.name << " is mostly empty";
         EXPECT_TRUE(coverage.cornerClear) << line.name << " has no transparent background";
+        SDL_FreeSurface(picture);
     }
-    SDL_FreeSurface(sheet);
 }
 
 namespace {

@@ -243,9 +243,9 @@ open(path, "wb").write(new)
         "Fonts/Andika-Regular.ttf|half|2|Fonts/Andika-Regular.ttf missing \\(the file there"
         "Fonts/NotoSansJP-Subset.otf|half|2|Fonts/NotoSansJP-Subset.otf missing \\(the file there"
         "Planets/menubodies.sheet|gone|2|Planets/menubodies.sheet missing"
-        "Planets/planets2048.sheet|gone|0|No sprite sheet Planets/planets2048.sheet in [^\n]* is drawn as one sprite"
-        "Planets/planets2048.png|huge|0|Cannot read the picture [^\n]*planets2048.png: it is 16384x16384, larger than the 4096"
-        "Planets/planets2048.png|half|0|Cannot read the picture [^\n]*planets2048.png: it is cut short"
+        "Planets/planets2048.sheet|gone|0|No picture Planets/planets2048 in "
+        "Planets/planets2048/mercury.png|huge|0|Cannot read the picture [^\n]*mercury.png: it is 16384x16384, larger than the 4096"
+        "Planets/planets2048/venus.png|half|0|Cannot read the picture [^\n]*venus.png: it is cut short"
         "Planets/menubodies.png|half|0|Cannot read the picture [^\n]*menubodies.png: it is cut short"
         "Planets/menubodies.png|garbage|0|Cannot read the picture [^\n]*menubodies.png: it is not a PNG")
     foreach(entry IN LISTS cases)

@@ -5,21 +5,21 @@
     cook.py --content DIR --out DIR --work DIR --contact-sheet FILE
     cook.py --content DIR --out DIR --work DIR --catalogue FILE
 
-The first form makes every file the game loads into --out, skipping what is up to date; the
+The first form makes every file the game loads into --out, skipping what is up to date, with
+as many jobs at once as --jobs, else LO_COOK_JOBS, else the build that runs it; the
 Japanese voice is fetched into --cache (default $XDG_CACHE_HOME/little-orbit) the first time it
 is needed. The second renders all cooked pictures onto one page; the third writes the list of
 every cooked resource path. Exit status 2 means bad input (a table or recipe that cannot be
 cooked) or a voice that cannot be had, with a message saying what is wrong.
 """
 import argparse
-import os
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from cooklib import (catalogue, contact, contrib_voice, effects, fonts, jobs,  # noqa: E402
-                     narration, pictures, tables)
+from cooklib import (build_jobs, catalogue, contact, contrib_voice, effects,  # noqa: E402
+                     fonts, jobs, narration, pictures, tables)
 
 
 def all_jobs(content_dir, cache):
@@ -34,7 +34,8 @@ def main():
     parser.add_argument("--content", required=True, type=Path)
     parser.add_argument("--out", required=True, type=Path)
     parser.add_argument("--work", required=True, type=Path)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--jobs", type=int, help="jobs at once (default: LO_COOK_JOBS, else the"
+                        " job count of the make or ninja running the cook, else every core)")
     parser.add_argument("--cache", type=Path, default=contrib_voice.default_cache(),
                         help="where fetched voices are kept, outside any build tree")
     parser.add_argument("--contact-sheet", type=Path)
@@ -48,8 +49,12 @@ def main():
         elif args.contact_sheet:
             contact.render(args.content, args.out, args.work, args.contact_sheet)
         else:
-            jobs.run(all_jobs(args.content, args.cache), args.out, args.work, args.jobs, log)
-    except (tables.TableError, jobs.CookError, contrib_voice.VoiceMissing, OSError) as error:
+            workers = args.jobs if args.jobs is not None else build_jobs.from_build()
+            if workers < 1:
+                raise build_jobs.JobsError(f"--jobs must be 1 or more, not {workers}")
+            jobs.run(all_jobs(args.content, args.cache), args.out, args.work, workers, log)
+    except (tables.TableError, jobs.CookError, contrib_voice.VoiceMissing, build_jobs.JobsError,
+            OSError) as error:
         print(f"cook: {error}", file=sys.stderr)
         return 2
     return 0

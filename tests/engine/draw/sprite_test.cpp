@@ -35,12 +35,17 @@ TEST(TextureTest, WritesChangeTheVersionSoTheRendererReuploads) {
 
 TEST(SheetTest, ParsesLinesAndSkipsCommentsAndBadOnes) {
     LogCapture log;
-    const auto entries =
-        ParseSheet("# sprites\nsun 0 0 512 512\n\nbad 1 2\nmoon 512 0 512 256\n", "bodies.sheet");
-    ASSERT_EQ(entries.size(), 2u);
+    const auto entries = ParseSheet("# sprites\nsun 0 0 512 512\n\nbad 1 2\nmoon 512 0 512 256\n"
+                                    "earth Planets/Bodies/earth\nworse 1 2 3 4px\n",
+                                    "bodies.sheet");
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "sun");
+    EXPECT_EQ(entries[0].picture, "");
     EXPECT_EQ(entries[1].topLeftOrigin, (Rect{512, 0, 512, 256}));
+    EXPECT_EQ(entries[2].name, "earth");
+    EXPECT_EQ(entries[2].picture, "Planets/Bodies/earth");
     EXPECT_EQ(log.CountContaining("bodies.sheet:4:"), 1);
+    EXPECT_EQ(log.CountContaining("bodies.sheet:7:"), 1);
 }
 
 // A 4 x 4 picture: top half red, bottom half blue, written as a real PNG.
@@ -68,6 +73,34 @@ TEST(SheetTest, LoadsSpritesInIndexOrderWithRectanglesFlippedToBottomLeft) {
               (Pixel{0, 0, 255, 255}));
     EXPECT_EQ(sprites[0].texture, sprites[1].texture);
     EXPECT_EQ(LoadSprite(store, "Planets/Pair").texture, sprites[0].texture) << "cached per file";
+}
+
+// A sheet kept as one picture per sprite: each sprite is its own picture, whole, none of them
+// decoded by loading the sheet, and a missing one leaves its place empty.
+TEST(SheetTest, ASheetOfPicturesGivesEachSpriteItsOwnPictureInIndexOrder) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Planets/Split");
+    WritePicture(folder.Path() / "Planets/Split/top.png");
+    WritePicture(folder.Path() / "Planets/Split/bottom.png");
+    folder.Write(
+        "Planets/Split.sheet",
+        "top Planets/Split/top\nmissing Planets/Split/none\nbottom Planets/Split/bottom\n");
+    ResourceStore store(folder.Path());
+    LogCapture log;
+    const auto sprites = LoadSpriteSheet(store, "Planets/Split");
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_EQ(sprites[0].name, "top");
+    EXPECT_EQ(sprites[0].rect, (Rect{0, 0, 4, 4}));
+    EXPECT_FALSE(sprites[1]);
+    EXPECT_EQ(sprites[1].name, "missing");
+    ASSERT_TRUE(sprites[2]);
+    EXPECT_NE(sprites[0].texture, sprites[2].texture);
+    EXPECT_FALSE(sprites[0].texture->HoldsPixels());
+    EXPECT_FALSE(sprites[2].texture->HoldsPixels());
+    EXPECT_EQ(sprites[2].texture->GetPixel(0, 0), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(LoadSprite(store, "Planets/Split/bottom").texture, sprites[2].texture);
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].text, "No picture Planets/Split/none in " + folder.Path().string());
 }
 
 TEST(SheetTest, MissingPathsLoadNothingWithOneLineEach) {

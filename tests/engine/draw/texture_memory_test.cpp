@@ -1,9 +1,11 @@
-// A loaded picture's pixels: decoded behind the caller's back, dropped from memory once the
-// renderer has them, decoded again when read; readable and written pictures keep theirs.
+// A loaded picture's pixels: decoded when first read or drawn (on a worker when prefetched),
+// dropped from memory once the renderer has them, decoded again when read; readable and
+// written pictures keep theirs.
 
 #include "tests/support/run_helpers.h"
 
 #include "engine/draw/image.h"
+#include "engine/draw/picture_prefetch.h"
 #include "engine/draw/renderer.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/sprite.h"
@@ -56,6 +58,28 @@ TEST_F(TextureMemoryTest, APictureIsSizedAtOnceAndReadsItsPixels) {
     EXPECT_EQ(texture->Height(), 4);
     EXPECT_EQ(texture->GetPixel(0, 3), kRed);
     EXPECT_EQ(texture->GetPixel(0, 0), kSeeThrough);
+}
+
+// A run decodes only the pictures it reads or draws; what a frame is about to draw, and what
+// the start prefetches, decodes on the workers.
+TEST_F(TextureMemoryTest, APictureDecodesOnlyOnceReadDrawnOrPrefetched) {
+    const auto unused = Texture::LoadFile(WritePicture(folder, "u.png", kSeeThrough));
+    const auto read = Texture::LoadFile(WritePicture(folder, "r.png", kSeeThrough));
+    const auto prefetched = Texture::LoadFile(WritePicture(folder, "p.png", kSeeThrough));
+    const auto shown = Texture::LoadFile(WritePicture(folder, "s.png", kSeeThrough));
+    EXPECT_FALSE(unused->HoldsPixels()) << "sized from its header alone";
+    EXPECT_EQ(read->GetPixel(0, 0), kSeeThrough);
+    EXPECT_TRUE(read->HoldsPixels());
+    prefetched->Prefetch();
+    EXPECT_TRUE(prefetched->HoldsPixels());
+    EXPECT_EQ(prefetched->GetPixel(0, 3), kRed);
+    world.CreateObject("Shown").AddComponent<Image>().SetSprite(Sprite::Whole(shown));
+    PrefetchDrawnPictures(world);
+    EXPECT_TRUE(shown->HoldsPixels()) << "what the world shows starts decoding";
+    EXPECT_FALSE(unused->HoldsPixels());
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    EXPECT_FALSE(shown->HoldsPixels()) << "drawn, and its copy let go";
+    EXPECT_FALSE(unused->HoldsPixels());
 }
 
 TEST_F(TextureMemoryTest, AfterUploadTheCopyGoesAndAReadDecodesTheFileAgain) {

@@ -60,6 +60,9 @@ std::filesystem::path PictureFile(const std::filesystem::path& folder, int i) {
     std::vector<std::shared_ptr<Texture>> textures;
     for (int i = 0; i < kPictures; ++i) {
         textures.push_back(Texture::LoadFile(PictureFile(folder, i)));
+        if (textures.back()) {
+            textures.back()->Prefetch();
+        }
     }
     bool decoded = true;
     for (const auto& texture : textures) {

@@ -1,9 +1,11 @@
 #include "engine/scene/resource_store.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -76,6 +78,23 @@ TEST_F(ResourceStoreTest, ExtensionsPickTheKindAndEmptyFilesReadAsNothing) {
     EXPECT_TRUE(store.Read("Items/imgitem7", kPicture).has_value());
     EXPECT_FALSE(store.Read("Empty/nothing", kPicture).has_value());
     EXPECT_FALSE(store.Read("Missing/thing", kPicture).has_value());
+}
+
+// The first scene is built beside the window: one thread installs the game's name hook (which
+// makes the index again) while another looks a picture up. Every lookup finds its file.
+TEST_F(ResourceStoreTest, LookupsFromTwoThreadsFindTheirFilesWhileTheHookChanges) {
+    std::atomic<bool> missed = false;
+    std::thread hooking([&] {
+        for (int round = 0; round < 300; ++round) {
+            store.SetNameHook(Accents);
+            missed = missed || !store.Find("Items/imgitem7", kPicture).has_value();
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        missed = missed || !store.Find("Sounds/WordsAudio/JÚPITERes", kAudio).has_value();
+    }
+    hooking.join();
+    EXPECT_FALSE(missed);
 }
 
 TEST(CaseFoldTest, FoldsUnicodeLettersNotBytes) {

@@ -47,7 +47,8 @@ protected:
 
 class PuzzleCut : public PuzzleTest, public ::testing::WithParamInterface<int> {};
 
-// Every piece shows its rectangle of a texture that holds the body's own 512 x 512 pixels.
+// Every piece shows its rectangle of the body's own 512 x 512 picture: a sprite that is its
+// picture whole is cut as it is, with no copy (and nothing decoded to make one).
 TEST_P(PuzzleCut, EachPieceShowsItsRectangleOfTheBodysPicture) {
     const int body = GetParam();
     Visit(body);
@@ -56,17 +57,9 @@ TEST_P(PuzzleCut, EachPieceShowsItsRectangleOfTheBodysPicture) {
     const engine::Sprite& source = sheet.at(static_cast<std::size_t>(body - 1));
     const auto& texture = Controller().texture;
     ASSERT_NE(texture, nullptr);
-    ASSERT_NE(texture, source.texture);
+    ASSERT_EQ(texture, source.texture);
     ASSERT_EQ(texture->Width(), 512);
     ASSERT_EQ(texture->Height(), 512);
-    for (int y = 0; y < 512; y += 37) {
-        for (int x = 0; x < 512; x += 41) {
-            ASSERT_EQ(texture->GetPixel(x, y),
-                      source.texture->GetPixel(static_cast<int>(source.rect.x) + x,
-                                               static_cast<int>(source.rect.y) + y))
-                << x << "," << y;
-        }
-    }
     for (int n = 1; n <= 4; ++n) {
         const engine::Sprite& shown = PieceImage(n).GetSprite();
         EXPECT_EQ(shown.texture, texture) << n;

@@ -42,6 +42,11 @@ def _sheets(pictures_dir):
                        f" `{base}.sheet`.")
             continue
         sprites = ", ".join(f"{i} {s[0]}" for i, s in enumerate(sheet["sprites"]))
+        if sheet["split"]:
+            out.append(f"- `{name}`: `{name}.sheet` (`name path` per sprite) naming one"
+                       f" {sheet['cell']}x{sheet['cell']} PNG per sprite, `{name}/NAME`, so a"
+                       f" run decodes only the sprites it shows; by index: {sprites}.")
+            continue
         out.append(f"- `{name}`: {sheet['size'][0]}x{sheet['size'][1]} PNG plus `{name}.sheet`"
                    f" (`name x y w h` per sprite, top-left origin); {sheet['cell']}x"
                    f"{sheet['cell']} sprites by index: {sprites}.")

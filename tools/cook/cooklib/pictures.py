@@ -1,4 +1,5 @@
-"""Pictures: SVG sources rendered to PNG by rsvg-convert, sprite sheets, and the puzzle's cuts.
+"""Pictures: SVG sources rendered to PNG by rsvg-convert (and stored for fast decoding,
+png_store.py), sprite sheets, and the puzzle's cuts.
 
 content/pictures/ holds:
 - pictures.tsv: one PNG per row, from an SVG file or from a template filled with the row's
@@ -10,6 +11,9 @@ content/pictures/ holds:
 - densities.tsv: sheets also cooked at twice their size, as "NAME@2x", for high-density
   screens: NAME's sprites in NAME's places, doubled, and no .sheet of their own (the game cuts
   them by NAME's, in NAME's pixels).
+- split_sheets.tsv: sheets cooked as one picture per sprite, "NAME/SPRITE" (doubled ones as
+  "NAME/SPRITE@2x"), their .sheet naming each sprite's picture instead of a rectangle: a run
+  that shows one sprite of a large sheet then decodes that sprite alone.
 - cuts.tsv and pieces.tsv: pictures cut from a sheet's sprite along the puzzle's piece
   rectangles, either as they are ("piece") or as a pale outline to drop the piece on ("slot").
 """
@@ -19,10 +23,11 @@ import re
 import subprocess
 from pathlib import Path
 
+from . import png_store
 from .jobs import Job
 from .tables import TableError, read_table
 
-MODULES = [__file__]
+MODULES = [__file__, png_store.__file__]
 
 
 def rsvg(svg_path, out, width, height):
@@ -30,6 +35,7 @@ def rsvg(svg_path, out, width, height):
     result = subprocess.run(args, capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"rsvg-convert {svg_path}: {result.stderr.strip()}")
+    png_store.store_for_decoding(out)
 
 
 def data_uri(png_path):
@@ -131,8 +137,18 @@ def _picture_jobs(pictures_dir):
     return made
 
 
-def cell_output(sheet, sprite):
-    return f"@cells/{sheet}/{sprite}.png"
+def cell_output(name, sheet, sprite):
+    """The file a sprite is rendered into: the picture itself for a split sheet, else an
+    intermediate that the sheet's picture is composed from."""
+    if sheet["split"]:
+        base = variant_base(name)
+        return f"{base}/{sprite}{DENSITY_SUFFIX}.png" if base else f"{name}/{sprite}.png"
+    return f"@cells/{name}/{sprite}.png"
+
+
+def sprite_path(name, sprite):
+    """The resource path of a split sheet's sprite, as its .sheet names it."""
+    return f"{name}/{sprite}"
 
 
 DENSITY_SUFFIX = "@2x"
@@ -157,28 +173,37 @@ def _sheet_layout(pictures_dir):
         if y + sheet["cell"] > sheet["size"][1]:
             raise TableError(f"{table}: {row['sprite']} does not fit on {row['sheet']}")
         sheet["sprites"].append((row["sprite"], pictures_dir / row["source"], x, y))
+    split = _listed_sheets(pictures_dir, "split_sheets.tsv", sheets)
+    for name, sheet in sheets.items():
+        sheet["split"] = name in split
     for name in _doubled_sheets(pictures_dir, table, sheets):
         base = sheets[name]
         sheets[name + DENSITY_SUFFIX] = {
             "size": (base["size"][0] * 2, base["size"][1] * 2), "cell": base["cell"] * 2,
-            "sprites": [(sprite, source, x * 2, y * 2) for sprite, source, x, y in base["sprites"]]}
+            "sprites": [(sprite, source, x * 2, y * 2) for sprite, source, x, y in base["sprites"]],
+            "split": base["split"]}
     return sheets
+
+
+def _listed_sheets(pictures_dir, table_name, sheets):
+    """The sheets a table of sheet names lists; each must be a sheet, given once."""
+    table = pictures_dir / table_name
+    names = [row["sheet"] for row in read_table(table)]
+    for name in names:
+        if name not in sheets:
+            raise TableError(f"{table}: {name} is not a sheet of sheets.tsv")
+        if names.count(name) > 1:
+            raise TableError(f"{table}: {name} is listed twice")
+    return names
 
 
 def _doubled_sheets(pictures_dir, sheets_table, sheets):
     """The sheets densities.tsv asks for at twice their size; each must be a sheet, given once."""
-    table = pictures_dir / "densities.tsv"
-    names = [row["sheet"] for row in read_table(table)]
     for name in sheets:
         if variant_base(name) is not None:
             raise TableError(f"{sheets_table}: {name} is made from {variant_base(name)}: list that"
-                             f" in {table.name} instead")
-    for name in names:
-        if name not in sheets:
-            raise TableError(f"{table}: {name} is not a sheet of {sheets_table.name}")
-        if names.count(name) > 1:
-            raise TableError(f"{table}: {name} is listed twice")
-    return names
+                             f" in densities.tsv instead")
+    return _listed_sheets(pictures_dir, "densities.tsv", sheets)
 
 
 def _compose_sheet(name, sheet):
@@ -187,7 +212,7 @@ def _compose_sheet(name, sheet):
         cell = sheet["cell"]
         images = "".join(
             f'<image x="{x}" y="{y}" width="{cell}" height="{cell}" '
-            f'href="{data_uri(ctx.path(cell_output(name, sprite)))}"/>'
+            f'href="{data_uri(ctx.path(cell_output(name, sheet, sprite)))}"/>'
             for sprite, _, x, y in sheet["sprites"])
         svg = tmp / "sheet.svg"
         svg.write_text(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" '
@@ -197,6 +222,10 @@ def _compose_sheet(name, sheet):
 
 
 def sheet_text(name, sheet):
+    if sheet["split"]:
+        lines = [f"# Sprites of {name}, in index order: name and the resource path of its picture"]
+        lines += [f"{sprite} {sprite_path(name, sprite)}" for sprite, _, _, _ in sheet["sprites"]]
+        return "\n".join(lines) + "\n"
     lines = [f"# Sprites of {name}.png, in index order: name x y w h",
              "# (pixels, origin at the top-left of the picture, y down)"]
     cell = sheet["cell"]
@@ -217,12 +246,13 @@ def _sheet_jobs(pictures_dir, sheets):
         for sprite, source, _, _ in sheet["sprites"]:
             if not source.is_file():
                 raise TableError(f"{pictures_dir / 'sheets.tsv'}: no file {source}")
-            cells.append(cell_output(name, sprite))
+            cells.append(cell_output(name, sheet, sprite))
             made.append(Job(output=cells[-1], inputs=[source], modules=MODULES,
                             action=_render_file(source, sheet["cell"], sheet["cell"]),
                             params=str(sheet["cell"])))
-        made.append(Job(output=name + ".png", action=_compose_sheet(name, sheet), after=cells,
-                        params=repr(sheet["size"]), modules=MODULES))
+        if not sheet["split"]:
+            made.append(Job(output=name + ".png", action=_compose_sheet(name, sheet),
+                            after=cells, params=repr(sheet["size"]), modules=MODULES))
         if variant_base(name) is not None:
             continue
         text = sheet_text(name, sheet)
@@ -283,7 +313,7 @@ def _cut_jobs(pictures_dir, sheets):
         sheet = sheets.get(row["sheet"])
         if sheet is None or row["sprite"] not in [s[0] for s in sheet["sprites"]]:
             raise TableError(f"{table}: {row['path']}: no sprite {row['sprite']}")
-        cell = cell_output(row["sheet"], row["sprite"])
+        cell = cell_output(row["sheet"], sheet, row["sprite"])
         rect = rects[row["piece"]]
         made.append(Job(output=row["path"] + ".png", action=_cut(cell, rect, row["kind"]),
                         after=[cell], params=repr((rect, row["kind"], SLOT_FILTER)),
