@@ -26,7 +26,10 @@ if [ "${LITTLE_ORBIT_SANITIZE:-1}" != 0 ]; then
             -DLO_CONTENT_DIR="$build_dir/cooked" -DLO_FUZZ_SECONDS=5
     fi
     cmake --build "$sanitize_dir" --parallel "$jobs"
-    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    # intercept_tls_get_addr=0: GCC 12's runtime can take a thread-local block that a dlopened
+    # library (Mesa's GL driver) allocates for an old glibc's header, and the leak check's
+    # tracer then dies with "Tracer caught signal 11" after the test has passed.
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
     ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$jobs" "$@" || failed=1
