@@ -14,9 +14,12 @@ class BackgroundLayer {
 public:
     /// Whether the layer holds command as drawn on an output of that size.
     bool Holds(const DrawCommand& command, Vec2 output) const;
-    /// Makes a new layer the size of output, cleared to black, and draws into it from now on;
-    /// false (and no layer) when SDL cannot.
+    /// Makes a layer the size of output (or takes the one it has of that size), cleared to
+    /// black, and draws into it from now on; false (and no layer) when SDL cannot.
     bool Begin(SDL_Renderer* renderer, Uint32 format, const PixelBox& output);
+    /// Makes the layer for output ahead of the frame that draws it, holding nothing yet: its
+    /// memory is touched while nothing else is waiting.
+    void Reserve(SDL_Renderer* renderer, Uint32 format, const PixelBox& output);
     /// Draws into the output again (the target drawn into before Begin); the layer now holds
     /// command drawn for output.
     void End(SDL_Renderer* renderer, const DrawCommand& command, Vec2 output);
@@ -26,6 +29,8 @@ public:
     void Clear() { *this = {}; }
 
 private:
+    bool Fits(const PixelBox& output) const;
+
     sdl::TexturePtr m_texture;
     SDL_Texture* m_previous = nullptr;
     DrawCommand m_command;

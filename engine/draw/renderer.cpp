@@ -540,6 +540,17 @@ bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
     return saved;
 }
 
+void Renderer::PrepareOutput() {
+    if (m_impl->accelerated) {
+        return;
+    }
+    SDL_SetRenderDrawColor(m_impl->renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(m_impl->renderer.get());
+    if (m_impl->partialRedraws) {
+        m_impl->layer.Reserve(m_impl->renderer.get(), m_impl->outputFormat, m_impl->OutputBox());
+    }
+}
+
 void Renderer::UpdateOutputSize() {
     m_impl->forceRedraw = true;
     if (!m_impl->window) {

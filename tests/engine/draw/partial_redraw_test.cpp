@@ -209,6 +209,8 @@ TEST_P(PartialRedrawOutputTest, EachFrameRedrawnInPartIsTheFrameDrawnWhole) {
         if (!drawn || !reference) {
             GTEST_SKIP() << whyNot;
         }
+        // Only the renderer under test has its output made ready ahead of the first frame.
+        drawn->renderer->PrepareOutput();
         for (int frame = 0; frame < 24; ++frame) {
             Step(frame);
             ASSERT_TRUE(drawn->DrawFrame(world));
