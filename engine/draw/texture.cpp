@@ -94,24 +94,31 @@ Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
         decoded.error = "its size is not the one its header gives";
         return decoded;
     }
+    // A file without an alpha channel or a transparent colour is opaque by its header.
+    const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
-    std::vector<Pixel> pixels;
+    const std::size_t count =
+        static_cast<std::size_t>(expected.width) * static_cast<std::size_t>(expected.height);
+    static_assert(sizeof(Pixel) == 4, "a pixel is four bytes, R G B A");
+    Texture::PixelStore store;
     try {
-        pixels.resize(static_cast<std::size_t>(expected.width) *
-                      static_cast<std::size_t>(expected.height));
+        // Not cleared first: libpng writes every byte, and a large picture's memory is then
+        // touched once, not twice.
+        std::shared_ptr<std::uint8_t[]> bytes(new std::uint8_t[count * sizeof(Pixel)]);
+        store = {bytes, reinterpret_cast<Pixel*>(bytes.get()), count};
     } catch (const std::bad_alloc&) {
         png_image_free(&image);
         decoded.error = "no memory for its pixels";
         return decoded;
     }
-    static_assert(sizeof(Pixel) == 4, "a pixel is four bytes, R G B A");
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+    if (png_image_finish_read(&image, nullptr, store.data, 0, nullptr) == 0) {
         decoded.error = image.message;
         return decoded;
     }
-    decoded.opaque =
-        std::all_of(pixels.begin(), pixels.end(), [](const Pixel& p) { return p.a == 255; });
-    decoded.pixels = StoreOf(std::move(pixels));
+    const std::span<const Pixel> pixels = store.Span();
+    decoded.opaque = !hasAlpha || std::all_of(pixels.begin(), pixels.end(),
+                                              [](const Pixel& p) { return p.a == 255; });
+    decoded.pixels = std::move(store);
     return decoded;
 }
 

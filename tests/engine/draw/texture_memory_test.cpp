@@ -13,7 +13,9 @@
 #include "engine/scene/world.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
+#include <array>
 #include <fstream>
 
 namespace engine {
@@ -34,6 +36,34 @@ std::filesystem::path WritePicture(const TempFolder& folder, const std::string& 
     }
     const auto file = folder.Path() / name;
     EXPECT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+    return file;
+}
+
+// A 2 x 2 PNG written in the given layout (RGB, or a palette of four colours with their alpha)
+// from four pixels.
+std::filesystem::path WriteLayout(const TempFolder& folder, const std::string& name,
+                                  png_uint_32 format, const std::array<Pixel, 4>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = format;
+    const std::array<std::uint8_t, 4> indices{0, 1, 2, 3};
+    std::array<std::uint8_t, 12> rgb{};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = pixels[i].r;
+        rgb[i * 3 + 1] = pixels[i].g;
+        rgb[i * 3 + 2] = pixels[i].b;
+    }
+    const bool paletted = (format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    image.colormap_entries = paletted ? 4 : 0;
+    const auto file = folder.Path() / name;
+    EXPECT_NE(png_image_write_to_file(&image, file.c_str(), 0,
+                                      paletted ? static_cast<const void*>(indices.data())
+                                               : static_cast<const void*>(rgb.data()),
+                                      0, paletted ? pixels.data() : nullptr),
+              0)
+        << image.message;
     return file;
 }
 
@@ -129,6 +159,33 @@ TEST_F(TextureMemoryTest, OnlyPicturesOpaqueEverywhereAreOpaque) {
     opaque->SetPixel(1, 1, kRed);
     EXPECT_FALSE(opaque->Opaque()) << "written pictures count as blended";
     EXPECT_FALSE(Texture::Make(2, 2)->Opaque());
+}
+
+// Files without an alpha channel: opaque by their header, unless a palette entry is see-through.
+TEST_F(TextureMemoryTest, PicturesWithoutAnAlphaChannelAreOpaqueUnlessTheirPaletteIsNot) {
+    struct Case {
+        const char* name;
+        png_uint_32 format;
+        std::array<Pixel, 4> pixels;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"rgb.png", PNG_FORMAT_RGB, {kRed, kRed, kRed, kRed}, true},
+        {"opaque-palette.png", PNG_FORMAT_RGBA_COLORMAP, {kRed, kRed, kRed, kRed}, true},
+        {"see-through-palette.png",
+         PNG_FORMAT_RGBA_COLORMAP,
+         {kRed, kRed, kRed, kSeeThrough},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto texture = Texture::LoadFile(WriteLayout(folder, c.name, c.format, c.pixels));
+        ASSERT_NE(texture, nullptr);
+        texture->Prefetch(); // decoded on a worker, as the first frame's pictures are
+        EXPECT_EQ(texture->Opaque(), c.opaque);
+        EXPECT_EQ(texture->GetPixel(0, 0), kRed);
+        EXPECT_EQ(texture->GetPixel(1, 0).a, c.pixels[3].a) << "the bottom right pixel";
+    }
 }
 
 TEST_F(TextureMemoryTest, APictureWhosePixelsDoNotDecodeReadsTransparentWithOneLogLine) {
