@@ -1,5 +1,7 @@
 #include "engine/draw/background_layer.h"
 
+#include <utility>
+
 namespace engine {
 
 bool BackgroundLayer::Holds(const DrawCommand& command, Vec2 output) const {
@@ -18,6 +20,7 @@ bool BackgroundLayer::Begin(SDL_Renderer* renderer, Uint32 format, const PixelBo
     m_command = {};
     m_output = {};
     if (!Fits(output)) {
+        m_blank = false;
         m_texture.reset(
             SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, output.x1, output.y1));
     }
@@ -27,8 +30,10 @@ bool BackgroundLayer::Begin(SDL_Renderer* renderer, Uint32 format, const PixelBo
     }
     // Copied 1:1 only; nearest sampling keeps a copy of part of it exact under OpenGL too.
     SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (!std::exchange(m_blank, false)) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     return true;
 }
 
@@ -37,6 +42,7 @@ void BackgroundLayer::Reserve(SDL_Renderer* renderer, Uint32 format, const Pixel
         return;
     }
     SDL_SetRenderTarget(renderer, m_previous);
+    m_blank = true;
 }
 
 void BackgroundLayer::End(SDL_Renderer* renderer, const DrawCommand& command, Vec2 output) {

@@ -35,6 +35,7 @@ private:
     SDL_Texture* m_previous = nullptr;
     DrawCommand m_command;
     Vec2 m_output;
+    bool m_blank = false; ///< reserved and still black: the next Begin need not clear it
 };
 
 } // namespace engine
