@@ -540,10 +540,12 @@ bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
     return saved;
 }
 
-void Renderer::PrepareOutput() {
+void Renderer::PrepareOutput(Vec2 picture) {
     if (m_impl->accelerated) {
         return;
     }
+    m_impl->uploads.Reserve(m_impl->renderer.get(), static_cast<int>(picture.x),
+                            static_cast<int>(picture.y));
     SDL_SetRenderDrawColor(m_impl->renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(m_impl->renderer.get());
     if (m_impl->partialRedraws) {

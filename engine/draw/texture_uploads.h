@@ -23,7 +23,10 @@ public:
     bool IsCurrent(const std::shared_ptr<Texture>& texture) const;
     /// An opaque white pixel for untextured quads; nullptr when SDL cannot make it.
     SDL_Texture* White(SDL_Renderer* renderer);
-    /// Drops the copies of textures that are gone.
+    /// Makes ahead a copy of that size, taken by the first texture of that size uploaded and
+    /// otherwise dropped with the stale copies.
+    void Reserve(SDL_Renderer* renderer, int width, int height);
+    /// Drops the copies of textures that are gone, and a reserved copy nobody took.
     void DropStale();
     /// Drops every copy; before the SDL renderer they belong to goes.
     void Clear();
@@ -40,7 +43,10 @@ private:
     };
 
     std::unordered_map<const Texture*, Upload> m_uploads;
+    sdl::TexturePtr MakeCopy(SDL_Renderer* renderer, int width, int height) const;
+
     sdl::TexturePtr m_white;
+    sdl::TexturePtr m_reserved;
     std::size_t m_copiesLetGo = 0;
     bool m_streaming = false;
 };
