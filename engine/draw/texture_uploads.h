@@ -25,6 +25,8 @@ public:
     SDL_Texture* White(SDL_Renderer* renderer);
     /// Drops the copies of textures that are gone.
     void DropStale();
+    /// Drops the copy of texture; the next Of makes it again from the texture's pixels.
+    void Drop(const Texture* texture) { m_uploads.erase(texture); }
     /// Drops every copy; before the SDL renderer they belong to goes.
     void Clear();
     /// Bytes of pictures' pixels let go by uploads since the last call.
