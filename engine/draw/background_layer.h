@@ -14,6 +14,10 @@ class BackgroundLayer {
 public:
     /// Whether the layer holds command as drawn on an output of that size.
     bool Holds(const DrawCommand& command, Vec2 output) const;
+    /// Whether the layer holds a quad of that picture.
+    bool Shows(const Texture* picture) const {
+        return m_texture && picture != nullptr && m_command.texture.get() == picture;
+    }
     /// Makes a layer the size of output (or takes the one it has of that size), cleared to
     /// black, and draws into it from now on; false (and no layer) when SDL cannot.
     bool Begin(SDL_Renderer* renderer, Uint32 format, const PixelBox& output);

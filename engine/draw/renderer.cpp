@@ -116,6 +116,7 @@ struct Renderer::Impl : DrawContext {
     PixelBox OutputBox() const;
     bool WantsLayer(const std::vector<DrawCommand>& frame) const;
     bool LayerReady();
+    void DropLayeredPicture(const DrawCommand& command);
     void RedrawWhole();
     bool RedrawChanges();
     void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
@@ -128,8 +129,9 @@ struct Renderer::Impl : DrawContext {
 // possibly mirrored rectangle anyway.
 void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect source,
                               const Quad& quad, Color color) {
-    // Every picture the frame needs decodes at once, on the workers, while the rest records.
-    if (texture && !uploads.IsCurrent(texture)) {
+    // Every picture the frame needs decodes at once, on the workers, while the rest records;
+    // the background held in the layer is not needed.
+    if (texture && !uploads.IsCurrent(texture) && !layer.Shows(texture.get())) {
         texture->Prefetch();
     }
     recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
@@ -309,12 +311,34 @@ bool Renderer::Impl::LayerReady() {
     if (layer.Holds(command, view.output)) {
         return true;
     }
+    // Uploaded first, so that the picture's decoded copy is let go before the layer is made.
+    if (command.Textured()) {
+        uploads.Of(renderer.get(), command.texture);
+    }
     if (!layer.Begin(renderer.get(), outputFormat, OutputBox())) {
         return false;
     }
     Replay(command);
     layer.End(renderer.get(), command, view.output);
+    DropLayeredPicture(command);
     return true;
+}
+
+// Once the layer holds the background, a window needs its full-size upload again only to draw
+// the layer anew (a resize), when it is made again from the picture: until then it would hold
+// a copy of the largest picture for nothing. Kept when the frame draws the picture elsewhere
+// too, and in memory, where screenshots draw the background without the layer.
+void Renderer::Impl::DropLayeredPicture(const DrawCommand& command) {
+    if (!window || !command.Textured()) {
+        return;
+    }
+    const auto drawnElsewhere =
+        std::any_of(recording.begin() + 1, recording.end(), [&command](const DrawCommand& other) {
+            return other.texture == command.texture;
+        });
+    if (!drawnElsewhere) {
+        uploads.Drop(command.texture.get());
+    }
 }
 
 void Renderer::Impl::RedrawWhole() {

@@ -28,6 +28,8 @@ public:
     void Reserve(SDL_Renderer* renderer, int width, int height);
     /// Drops the copies of textures that are gone, and a reserved copy nobody took.
     void DropStale();
+    /// Drops the copy of texture; the next Of makes it again from the texture's pixels.
+    void Drop(const Texture* texture) { m_uploads.erase(texture); }
     /// Drops every copy; before the SDL renderer they belong to goes.
     void Clear();
     /// Bytes of pictures' pixels let go by uploads since the last call.

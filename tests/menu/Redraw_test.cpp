@@ -2,7 +2,7 @@
 // moving faces and a panel fading in draw the frames that change and then stop, and a forced
 // redraw draws one frame. Living faces draw only on the steps of their shared pose clock, and
 // only where they changed: the output redrawn in part is, pixel for pixel, the frame drawn
-// whole, at the canvas' size and at others, in memory and with OpenGL in a window.
+// whole, at the canvas' size and at others, in memory and in a window, in software and with OpenGL.
 
 #include "MenuFixture.h"
 
@@ -206,7 +206,7 @@ TEST_P(RedrawOutputTest, APanelOpeningOverLivingFacesRedrawsToTheWholeFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Drawings, RedrawOutputTest,
                          ::testing::Values(Drawing::InMemory, Drawing::GlAsTheDriverKeepsIt,
-                                           Drawing::GlInATexture),
+                                           Drawing::GlInATexture, Drawing::SoftwareWindow),
                          testing_support::DrawingName);
 
 TEST_F(RedrawTest, APanelFadingInDrawsEachFrameOfItsFadeThenStops) {

@@ -1,10 +1,10 @@
 #pragma once
-// A renderer for tests that compare the pixels it draws: SDL's software renderer in memory, or
-// OpenGL drawing into a hidden window, keeping its frame where the driver keeps it or in a
-// texture. The window opens on a virtual X server of the test program's own (Xvfb, started at
-// the first use and stopped when the program ends), or on the environment's display where Xvfb
-// is missing. Where neither gives an OpenGL renderer, MakeOutput says why, and the test skips
-// with that reason.
+// A renderer for tests that compare the pixels it draws: SDL's software renderer in memory or
+// in a hidden window, or OpenGL drawing into a hidden window, keeping its frame where the driver
+// keeps it or in a texture. The window opens on a virtual X server of the test program's own (Xvfb,
+// started at the first use and stopped when the program ends), or on the environment's display
+// where Xvfb is missing. Where neither gives an OpenGL renderer, MakeOutput says why, and the test
+// skips with that reason.
 
 #include "engine/draw/renderer.h"
 
@@ -101,7 +101,7 @@ struct WindowCloser {
 };
 
 /// Where a renderer under test draws.
-enum class Drawing { InMemory, GlAsTheDriverKeepsIt, GlInATexture };
+enum class Drawing { InMemory, GlAsTheDriverKeepsIt, GlInATexture, SoftwareWindow };
 
 /// The renderer and, for OpenGL, the hidden window it draws (which goes last).
 struct RendererOutput {
@@ -121,7 +121,8 @@ struct RendererOutput {
 
 /// The name of a Drawing for parameterised tests' names.
 inline std::string DrawingName(const ::testing::TestParamInfo<Drawing>& info) {
-    constexpr const char* kNames[] = {"InMemory", "GlAsTheDriverKeepsIt", "GlInATexture"};
+    constexpr const char* kNames[] = {"InMemory", "GlAsTheDriverKeepsIt", "GlInATexture",
+                                      "SoftwareWindow"};
     return kNames[static_cast<int>(info.param)];
 }
 
@@ -140,17 +141,19 @@ inline std::unique_ptr<RendererOutput> MakeOutput(Drawing drawing, engine::Vec2 
     }
     const engine::FrameStore store =
         drawing == Drawing::GlInATexture ? engine::FrameStore::Texture : engine::FrameStore::Best;
+    const bool software = drawing == Drawing::SoftwareWindow;
     made->window.reset(SDL_CreateWindow("test", 0, 0, static_cast<int>(output.x),
                                         static_cast<int>(output.y),
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL));
+                                        SDL_WINDOW_HIDDEN | (software ? 0 : SDL_WINDOW_OPENGL)));
     if (made->window) {
-        made->renderer = engine::Renderer::ForWindow(made->window.get(), false, false, store);
+        made->renderer = engine::Renderer::ForWindow(made->window.get(), software, false, store);
     }
     SDL_RendererInfo info{};
     SDL_Renderer* sdl = made->window ? SDL_GetRenderer(made->window.get()) : nullptr;
+    const std::string wanted = software ? "software" : "opengl";
     if (!made->renderer || sdl == nullptr || SDL_GetRendererInfo(sdl, &info) != 0 ||
-        std::string(info.name) != "opengl") {
-        whyNot = std::string("no OpenGL renderer on the X display: ") +
+        std::string(info.name) != wanted) {
+        whyNot = "no " + wanted + " renderer on the X display: " +
                  (info.name != nullptr ? info.name : SDL_GetError());
         return nullptr;
     }

@@ -229,7 +229,7 @@ TEST_P(PartialRedrawOutputTest, EachFrameRedrawnInPartIsTheFrameDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Drawings, PartialRedrawOutputTest,
                          ::testing::Values(Drawing::InMemory, Drawing::GlAsTheDriverKeepsIt,
-                                           Drawing::GlInATexture),
+                                           Drawing::GlInATexture, Drawing::SoftwareWindow),
                          testing_support::DrawingName);
 
 class PartialRedrawWindowTest : public PartialRedrawOutputTest {};
@@ -263,8 +263,9 @@ TEST_P(PartialRedrawWindowTest, AResizedWindowRedrawsToTheWholeFrameAtItsNewSize
     EXPECT_EQ(counts.partial, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(GlWindows, PartialRedrawWindowTest,
-                         ::testing::Values(Drawing::GlAsTheDriverKeepsIt, Drawing::GlInATexture),
+INSTANTIATE_TEST_SUITE_P(Windows, PartialRedrawWindowTest,
+                         ::testing::Values(Drawing::GlAsTheDriverKeepsIt, Drawing::GlInATexture,
+                                           Drawing::SoftwareWindow),
                          testing_support::DrawingName);
 
 TEST_F(PartialRedrawTest, ASmallChangeRedrawsASmallPart) {
