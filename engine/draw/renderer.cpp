@@ -564,15 +564,8 @@ bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
     return saved;
 }
 
-void Renderer::PrepareOutput(Vec2 picture) {
-    if (m_impl->accelerated) {
-        return;
-    }
-    m_impl->uploads.Reserve(m_impl->renderer.get(), static_cast<int>(picture.x),
-                            static_cast<int>(picture.y));
-    SDL_SetRenderDrawColor(m_impl->renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(m_impl->renderer.get());
-    if (m_impl->partialRedraws) {
+void Renderer::PrepareOutput() {
+    if (!m_impl->accelerated && m_impl->partialRedraws) {
         m_impl->layer.Reserve(m_impl->renderer.get(), m_impl->outputFormat, m_impl->OutputBox());
     }
 }

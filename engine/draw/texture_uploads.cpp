@@ -12,14 +12,10 @@ SDL_Texture* TextureUploads::Of(SDL_Renderer* renderer, const std::shared_ptr<Te
         upload = {texture, nullptr, 0};
     }
     if (!upload.texture) {
-        int w = 0;
-        int h = 0;
-        const bool reserved = m_reserved &&
-                              SDL_QueryTexture(m_reserved.get(), nullptr, nullptr, &w, &h) == 0 &&
-                              w == texture->StoredWidth() && h == texture->StoredHeight();
-        upload.texture = reserved
-                             ? std::move(m_reserved)
-                             : MakeCopy(renderer, texture->StoredWidth(), texture->StoredHeight());
+        upload.texture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                              m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              texture->StoredWidth(), texture->StoredHeight()));
         if (!upload.texture) {
             return nullptr;
         }
@@ -55,26 +51,12 @@ SDL_Texture* TextureUploads::White(SDL_Renderer* renderer) {
     return m_white.get();
 }
 
-sdl::TexturePtr TextureUploads::MakeCopy(SDL_Renderer* renderer, int width, int height) const {
-    return sdl::TexturePtr(SDL_CreateTexture(
-        renderer, SDL_PIXELFORMAT_RGBA32,
-        m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height));
-}
-
-void TextureUploads::Reserve(SDL_Renderer* renderer, int width, int height) {
-    if (width > 0 && height > 0) {
-        m_reserved = MakeCopy(renderer, width, height);
-    }
-}
-
 void TextureUploads::DropStale() {
-    m_reserved.reset();
     std::erase_if(m_uploads, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 
 void TextureUploads::Clear() {
     m_uploads.clear();
-    m_reserved.reset();
     m_white.reset();
 }
 

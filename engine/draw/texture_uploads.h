@@ -23,10 +23,7 @@ public:
     bool IsCurrent(const std::shared_ptr<Texture>& texture) const;
     /// An opaque white pixel for untextured quads; nullptr when SDL cannot make it.
     SDL_Texture* White(SDL_Renderer* renderer);
-    /// Makes ahead a copy of that size, taken by the first texture of that size uploaded and
-    /// otherwise dropped with the stale copies.
-    void Reserve(SDL_Renderer* renderer, int width, int height);
-    /// Drops the copies of textures that are gone, and a reserved copy nobody took.
+    /// Drops the copies of textures that are gone.
     void DropStale();
     /// Drops the copy of texture; the next Of makes it again from the texture's pixels.
     void Drop(const Texture* texture) { m_uploads.erase(texture); }
@@ -45,10 +42,7 @@ private:
     };
 
     std::unordered_map<const Texture*, Upload> m_uploads;
-    sdl::TexturePtr MakeCopy(SDL_Renderer* renderer, int width, int height) const;
-
     sdl::TexturePtr m_white;
-    sdl::TexturePtr m_reserved;
     std::size_t m_copiesLetGo = 0;
     bool m_streaming = false;
 };

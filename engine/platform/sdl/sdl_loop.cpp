@@ -255,10 +255,7 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     if (!session.renderer) {
         return 1;
     }
-    // While the first scene is still being built; its background, as large as the canvas, is
-    // the largest picture it uploads (at single density: double density has pictures of its own).
-    const bool single = session.world.Resources().DrawScale() < kDoubleDensityFrom;
-    session.renderer->PrepareOutput(single ? game.canvas : Vec2{});
+    session.renderer->PrepareOutput(); // while the first scene is still being built
     session.AwaitFirstScene();
     session.world.SetDrawStage(session.renderer.get());
     FollowOutput(session, open.output);

@@ -130,12 +130,9 @@ SceneObject& Picture(World& world, const char* name, std::shared_ptr<Texture> te
 // and a still scaled picture the others pass over.
 class PartialRedrawTest : public ::testing::Test {
 protected:
-    static constexpr Vec2 kBackgroundSize{97, 61};
-
     PartialRedrawTest() {
         ImageDef background;
-        background.sprite = Sprite::Whole(Noise(static_cast<int>(kBackgroundSize.x),
-                                                static_cast<int>(kBackgroundSize.y), 1, 255));
+        background.sprite = Sprite::Whole(Noise(97, 61, 1, 255));
         background.fillsWindow = true;
         world.CreateObject("Background").AddComponent<Image>(background);
         Picture(world, "Still", Noise(41, 33, 2, 255), {333, 271}, {700, 500, 0});
@@ -212,9 +209,9 @@ TEST_P(PartialRedrawOutputTest, EachFrameRedrawnInPartIsTheFrameDrawnWhole) {
         if (!drawn || !reference) {
             GTEST_SKIP() << whyNot;
         }
-        // Only the renderer under test has its output, and a copy for the background, made
-        // ready ahead of the first frame.
-        drawn->renderer->PrepareOutput(kBackgroundSize);
+        // Only the renderer under test has its background layer made ready ahead of the first
+        // frame.
+        drawn->renderer->PrepareOutput();
         for (int frame = 0; frame < 24; ++frame) {
             Step(frame);
             ASSERT_TRUE(drawn->DrawFrame(world));
