@@ -1,48 +1,24 @@
 #include "engine/draw/background_layer.h"
 
-#include <utility>
-
 namespace engine {
 
 bool BackgroundLayer::Holds(const DrawCommand& command, Vec2 output) const {
     return m_texture && m_command == command && m_output == output;
 }
 
-bool BackgroundLayer::Fits(const PixelBox& output) const {
-    int w = 0;
-    int h = 0;
-    return m_texture && SDL_QueryTexture(m_texture.get(), nullptr, nullptr, &w, &h) == 0 &&
-           w == output.x1 && h == output.y1;
-}
-
 bool BackgroundLayer::Begin(SDL_Renderer* renderer, Uint32 format, const PixelBox& output) {
     m_previous = SDL_GetRenderTarget(renderer);
-    m_command = {};
-    m_output = {};
-    if (!Fits(output)) {
-        m_blank = false;
-        m_texture.reset(
-            SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, output.x1, output.y1));
-    }
+    m_texture.reset(
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, output.x1, output.y1));
     if (!m_texture || SDL_SetRenderTarget(renderer, m_texture.get()) != 0) {
         Clear();
         return false;
     }
     // Copied 1:1 only; nearest sampling keeps a copy of part of it exact under OpenGL too.
     SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
-    if (!std::exchange(m_blank, false)) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
     return true;
-}
-
-void BackgroundLayer::Reserve(SDL_Renderer* renderer, Uint32 format, const PixelBox& output) {
-    if (Fits(output) || !Begin(renderer, format, output)) {
-        return;
-    }
-    SDL_SetRenderTarget(renderer, m_previous);
-    m_blank = true;
 }
 
 void BackgroundLayer::End(SDL_Renderer* renderer, const DrawCommand& command, Vec2 output) {

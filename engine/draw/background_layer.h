@@ -18,12 +18,9 @@ public:
     bool Shows(const Texture* picture) const {
         return m_texture && picture != nullptr && m_command.texture.get() == picture;
     }
-    /// Makes a layer the size of output (or takes the one it has of that size), cleared to
-    /// black, and draws into it from now on; false (and no layer) when SDL cannot.
+    /// Makes a new layer the size of output, cleared to black, and draws into it from now on;
+    /// false (and no layer) when SDL cannot.
     bool Begin(SDL_Renderer* renderer, Uint32 format, const PixelBox& output);
-    /// Makes the layer for output ahead of the frame that draws it, holding nothing yet: its
-    /// memory is touched while nothing else is waiting.
-    void Reserve(SDL_Renderer* renderer, Uint32 format, const PixelBox& output);
     /// Draws into the output again (the target drawn into before Begin); the layer now holds
     /// command drawn for output.
     void End(SDL_Renderer* renderer, const DrawCommand& command, Vec2 output);
@@ -33,13 +30,10 @@ public:
     void Clear() { *this = {}; }
 
 private:
-    bool Fits(const PixelBox& output) const;
-
     sdl::TexturePtr m_texture;
     SDL_Texture* m_previous = nullptr;
     DrawCommand m_command;
     Vec2 m_output;
-    bool m_blank = false; ///< reserved and still black: the next Begin need not clear it
 };
 
 } // namespace engine

@@ -564,12 +564,6 @@ bool Renderer::SaveScreenshot(World& world, const std::filesystem::path& file) {
     return saved;
 }
 
-void Renderer::PrepareOutput() {
-    if (!m_impl->accelerated && m_impl->partialRedraws) {
-        m_impl->layer.Reserve(m_impl->renderer.get(), m_impl->outputFormat, m_impl->OutputBox());
-    }
-}
-
 void Renderer::UpdateOutputSize() {
     m_impl->forceRedraw = true;
     if (!m_impl->window) {

@@ -98,10 +98,6 @@ public:
     std::vector<Pixel> ReadOutput() const;
     /// Writes the canvas as drawn now to a PNG file; false (and a log line) on failure.
     bool SaveScreenshot(World& world, const std::filesystem::path& file);
-    /// Makes ready, while the first frame cannot be drawn yet, the layer it draws its background
-    /// into: its memory is first touched then rather than in the frame. Draws nothing anyone
-    /// sees.
-    void PrepareOutput();
     /// Re-reads the output size (after window events: resizes, density changes).
     void UpdateOutputSize();
     /// The current mapping between canvas and output.

@@ -255,7 +255,6 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     if (!session.renderer) {
         return 1;
     }
-    session.renderer->PrepareOutput(); // while the first scene is still being built
     session.AwaitFirstScene();
     session.world.SetDrawStage(session.renderer.get());
     FollowOutput(session, open.output);

@@ -209,9 +209,6 @@ TEST_P(PartialRedrawOutputTest, EachFrameRedrawnInPartIsTheFrameDrawnWhole) {
         if (!drawn || !reference) {
             GTEST_SKIP() << whyNot;
         }
-        // Only the renderer under test has its background layer made ready ahead of the first
-        // frame.
-        drawn->renderer->PrepareOutput();
         for (int frame = 0; frame < 24; ++frame) {
             Step(frame);
             ASSERT_TRUE(drawn->DrawFrame(world));
