@@ -3,6 +3,7 @@
 #include "engine/draw/decoder_pool.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/scene/log.h"
+#include "engine/scene/std_compat.h"
 
 #include <SDL_image.h>
 #include <png.h>
@@ -104,7 +105,7 @@ Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
     try {
         // Not cleared first: libpng writes every byte, and a large picture's memory is then
         // touched once, not twice.
-        std::shared_ptr<std::uint8_t[]> bytes(new std::uint8_t[count * sizeof(Pixel)]);
+        const auto bytes = std::make_shared_for_overwrite<std::uint8_t[]>(count * sizeof(Pixel));
         store = {bytes, reinterpret_cast<Pixel*>(bytes.get()), count};
     } catch (const std::bad_alloc&) {
         png_image_free(&image);

@@ -3,7 +3,8 @@
 // does not have yet, in the names the code uses. With GCC's library (the desktop) this header
 // only includes the standard headers; with libc++ it adds, in namespace std, exactly what is
 // missing: the coroutine names (libc++ 13 keeps them in std::experimental), std::bit_cast,
-// floating-point from_chars and to_chars, and std::jthread with its stop token. Ranges
+// floating-point from_chars and to_chars, std::jthread with its stop token, and
+// std::make_shared_for_overwrite (libc++ before 16). Ranges
 // algorithms are not emulated: the code uses the plain ones.
 
 #include <charconv>
@@ -187,5 +188,17 @@ private:
     thread m_thread;
 };
 
+} // namespace std
+#endif
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 16000
+#include <memory>
+
+namespace std {
+// An array left uninitialised, for a buffer that is filled whole at once.
+template <class T>
+requires is_unbounded_array_v<T> shared_ptr<T> make_shared_for_overwrite(size_t n) {
+    return shared_ptr<T>(new remove_extent_t<T>[n]);
+}
 } // namespace std
 #endif
