@@ -3,7 +3,7 @@
 
 Each round runs every program once, in turn, so the machine's load falls on all of them alike;
 the figures are medians over the rounds of wall time (spawn to exit) and peak resident memory
-(the kernel's ru_maxrss). Run it on a display, e.g.
+(the program's own, measured by GNU time: see measured_run.py). Run it on a display, e.g.
 
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \\
         python3 tests/app/start_bench.py --build build --rounds 25 [--software]
@@ -17,20 +17,15 @@ Exit 2 on bad arguments or a program that is missing; 1 when a program fails.
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+from measured_run import MeasuredRunError, missing_tool, run_measured
 
 
 def run_once(command):
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError(f"{' '.join(command)} exited {os.waitstatus_to_exitcode(status)}")
-    return elapsed, usage.ru_maxrss / 1024.0
+    seconds, mib, _ = run_measured(command)
+    return seconds, mib
 
 
 def main():
@@ -57,6 +52,9 @@ def main():
     }
     if args.against:
         programs["other game"] = [os.path.join(args.against, "app", "little-orbit")] + game_options
+    if missing_tool():
+        print(f"start_bench: {missing_tool()}", file=sys.stderr)
+        return 2
     for name, command in programs.items():
         if not os.access(command[0], os.X_OK):
             print(f"start_bench: {command[0]} is missing (build the bench targets)", file=sys.stderr)
@@ -72,7 +70,7 @@ def main():
                 first.setdefault(name, (seconds, mib))
                 times[name].append(seconds)
                 peaks[name].append(mib)
-    except RuntimeError as failure:
+    except MeasuredRunError as failure:
         print(f"start_bench: {failure}", file=sys.stderr)
         return 1
 

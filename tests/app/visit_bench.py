@@ -5,7 +5,7 @@ Each round plays tests/scripts/visit_mercury.txt headless (start, menu, the whol
 Mercury and back to the menu) once with every game, in turn, so the machine's load falls on all
 of them alike. The game time is the last time the trace prints; the figures are medians over
 the rounds of wall time (spawn to exit), game time / wall time, and peak resident memory
-(ru_maxrss). Run it as
+(the game's own, measured by GNU time: see measured_run.py). Run it as
 
     python3 tests/app/visit_bench.py --build build --rounds 25 [--against OTHER_BUILD]
 
@@ -16,10 +16,10 @@ Exit 2 on bad arguments or a game that is missing; 1 when a run fails.
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+from measured_run import MeasuredRunError, missing_tool, run_measured
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
                       "visit_mercury.txt")
@@ -27,19 +27,14 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts
 
 def run_once(game):
     with tempfile.TemporaryDirectory(prefix="visit-bench-") as data:
-        start = time.perf_counter()
-        process = subprocess.Popen([game, "--headless", "--trace", "--data-dir", data, "--script",
-                                    SCRIPT], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        out = process.stdout.read()
-        _, status, usage = os.wait4(process.pid, 0)
-        elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError(f"{game} exited {os.waitstatus_to_exitcode(status)}")
+        elapsed, peak, out = run_measured(
+            [game, "--headless", "--trace", "--data-dir", data, "--script", SCRIPT],
+            capture_stdout=True)
     lines = out.decode("utf-8", "replace").split("\n")
     times = [float(line.split(" ", 1)[0]) for line in lines if line[:1].isdigit()]
     if not times:
-        raise RuntimeError(f"{game} printed no trace")
-    return elapsed, times[-1], usage.ru_maxrss / 1024.0
+        raise MeasuredRunError(f"{game} printed no trace")
+    return elapsed, times[-1], peak
 
 
 def main():
@@ -54,6 +49,9 @@ def main():
     games = {"game": os.path.join(args.build, "app", "little-orbit")}
     if args.against:
         games["other game"] = os.path.join(args.against, "app", "little-orbit")
+    if missing_tool():
+        print(f"visit_bench: {missing_tool()}", file=sys.stderr)
+        return 2
     for game in games.values():
         if not os.access(game, os.X_OK):
             print(f"visit_bench: {game} is missing (build it first)", file=sys.stderr)
@@ -63,7 +61,7 @@ def main():
         for _ in range(args.rounds):
             for name, game in games.items():
                 runs[name].append(run_once(game))
-    except RuntimeError as failure:
+    except MeasuredRunError as failure:
         print(f"visit_bench: {failure}", file=sys.stderr)
         return 1
     print(f"{'program':12} {'median s':>9} {'game s':>7} {'x real time':>12} {'peak MiB':>9}")
