@@ -6,6 +6,7 @@
 #include "engine/draw/draw_order.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/frame_diff.h"
+#include "engine/draw/picture_prefetch.h"
 #include "engine/draw/prescale_cache.h"
 #include "engine/draw/screenshot.h"
 #include "engine/draw/sdl_handles.h"
@@ -255,6 +256,9 @@ void Renderer::Impl::DrawAll(World& world) {
 
 bool Renderer::Impl::RedrawIfChanged(World& world) {
     Record(world);
+    // Handed back at once, before the frame's uploads peak.
+    copiesLetGo += LetGoOfPrefetchedPicturesNotIn(recording);
+    ReturnCopiesLetGo();
     const bool sameView = view == shownView;
     if (!forceRedraw && sameView && recording == shown) {
         return false;
@@ -358,12 +362,14 @@ bool Renderer::Impl::StretchesFromMemory(const DrawCommand& command) {
 }
 
 void Renderer::Impl::RedrawWhole() {
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
     std::size_t first = 0;
     if (WantsLayer(recording) && LayerReady()) {
+        // The size of the output and unblended, the layer sets every pixel: nothing to clear.
         layer.CopyTo(renderer.get(), nullptr);
         first = 1;
+    } else {
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
         Replay(recording[i], true);
