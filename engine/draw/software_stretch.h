@@ -11,8 +11,9 @@ namespace engine {
 /// Copies the source block of from (rows of RGBA32 words) over target in into, as
 /// SDL_RenderCopyF with linear scaling and no blending draws them on a software renderer whose
 /// output is into; pixels outside target are left as they are. into is RGBA32, or a format
-/// whose words hold the same bytes with red and blue swapped (ARGB8888, RGB888). False, with
-/// nothing drawn, for any other format or when SDL cannot stretch.
+/// whose words hold the same bytes with red and blue swapped (ARGB8888, RGB888, on a
+/// little-endian machine). False, with nothing drawn, for any other format or when SDL cannot
+/// stretch.
 bool SoftwareStretch(SDL_Surface* from, SDL_Rect source, SDL_FRect target, SDL_Surface* into);
 
 } // namespace engine
