@@ -52,9 +52,13 @@ bool BackgroundLayer::Stretch(SDL_Renderer* renderer, Uint32 format, const DrawC
     }
     const sdl::SurfacePtr into(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
-    const bool drawn =
-        into && SDL_FillRect(into.get(), nullptr, SDL_MapRGBA(into->format, 0, 0, 0, 255)) == 0 &&
-        SoftwareStretch(from.get(), placed.pixels, placed.target, into.get());
+    // Black where the picture does not reach.
+    const SDL_Rect at = SoftwareTarget(placed.target);
+    const bool covered = at.x <= 0 && at.y <= 0 && at.x + at.w >= width && at.y + at.h >= height;
+    const bool drawn = into &&
+                       (covered || SDL_FillRect(into.get(), nullptr,
+                                                SDL_MapRGBA(into->format, 0, 0, 0, 255)) == 0) &&
+                       SoftwareStretch(from.get(), placed.pixels, placed.target, into.get());
     SDL_UnlockTexture(m_texture.get());
     if (!drawn) {
         Clear();

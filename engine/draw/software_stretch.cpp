@@ -59,15 +59,13 @@ bool SoftwareStretch(SDL_Surface* from, SDL_Rect source, SDL_FRect target, SDL_S
         (!swapped && format != SDL_PIXELFORMAT_RGBA32)) {
         return false;
     }
-    // What SDL_RenderCopyF keeps of the source and the target, and how the software renderer
-    // rounds the target: towards zero.
+    // What SDL_RenderCopyF keeps of the source and the target.
     const SDL_Rect picture{0, 0, from->w, from->h};
     const SDL_FRect output{0, 0, static_cast<float>(into->w), static_cast<float>(into->h)};
     if (!SDL_IntersectRect(&source, &picture, &source) || !SDL_HasIntersectionF(&target, &output)) {
         return true;
     }
-    const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y),
-                      static_cast<int>(target.w), static_cast<int>(target.h)};
+    const SDL_Rect at = SoftwareTarget(target);
     if (at.w <= 0 || at.h <= 0) {
         return true;
     }
@@ -86,6 +84,11 @@ bool SoftwareStretch(SDL_Surface* from, SDL_Rect source, SDL_FRect target, SDL_S
         SwapRedAndBlue(into, written);
     }
     return drawn;
+}
+
+SDL_Rect SoftwareTarget(const SDL_FRect& target) {
+    return {static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+            static_cast<int>(target.h)};
 }
 
 } // namespace engine

@@ -16,4 +16,8 @@ namespace engine {
 /// stretch.
 bool SoftwareStretch(SDL_Surface* from, SDL_Rect source, SDL_FRect target, SDL_Surface* into);
 
+/// The pixels the software renderer draws a target into: its corner and size rounded towards
+/// zero.
+SDL_Rect SoftwareTarget(const SDL_FRect& target);
+
 } // namespace engine
