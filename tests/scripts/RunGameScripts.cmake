@@ -171,6 +171,17 @@ elseif(CASE STREQUAL "bad-input")
     if(EXISTS "${WORK}/--frames")
         message(FATAL_ERROR "--data-dir took the option --frames as its folder")
     endif()
+    # A display named but gone: the first scene is being built (and the sound device open, which
+    # may say why it has no card first) when the probe finds no display. The reason ends it.
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env ${env_unset} DISPLAY=:65000 --unset=WAYLAND_DISPLAY
+                --unset=SDL_VIDEODRIVER "${GAME}" --frames 2 --data-dir "${data}"
+        RESULT_VARIABLE code ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT code STREQUAL "2" OR NOT err MATCHES "no display found[^\n]*\n$"
+       OR err MATCHES "Sanitizer|runtime error")
+        message(FATAL_ERROR "a display named but gone: exit code ${code}, expected 2 and the "
+                            "reason last\n${err}")
+    endif()
     # A bad option is its line and where the options are listed, not the whole usage.
     execute_process(COMMAND "${GAME}" --bogus RESULT_VARIABLE code ERROR_VARIABLE err)
     if(NOT code EQUAL 2 OR NOT err MATCHES "^[^\n]*: unknown option: --bogus\n[^\n]* --help lists every option\n$")

@@ -115,7 +115,7 @@ void FollowDrawScale(Session& session) {
     ResourceStore& store = session.world.Resources();
     const float actual =
         CanvasView::Fit(session.world.ScreenSize(), session.renderer->View().output).scale;
-    if ((actual >= kDoubleDensityFrom) != (store.DrawScale() >= kDoubleDensityFrom)) {
+    if (!SameDensityVariants(actual, store.DrawScale())) {
         char line[160];
         std::snprintf(line, sizeof line,
                       "The window draws at %.2f screen pixels per canvas pixel, not %.2f: "
@@ -194,6 +194,14 @@ float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, boo
         known && desktopBounds.x > 0 ? std::max(desktopPixels.x / desktopBounds.x, 1.0f) : 1.0f;
     const Vec2 window = fullscreen && known ? desktopPixels : kStartWindow * density;
     return CanvasView::Fit(canvas, window).scale;
+}
+
+bool EnvironmentNamesDisplay(EnvironmentLookup lookup) {
+    constexpr std::array<const char*, 3> kNames{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    return std::any_of(kNames.begin(), kNames.end(), [lookup](const char* name) {
+        const char* value = lookup(name);
+        return value != nullptr && *value != '\0';
+    });
 }
 
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass) {
