@@ -34,10 +34,12 @@ void AudioSystem::ReportUndecodable(const AudioClip& clip) {
 }
 
 AudioSystem::AudioSystem(World& world, AudioOutput wanted)
-    : m_world(world), m_channels(kNarrationChannels + kEffectChannels) {
+    : m_world(world), m_opensLater(wanted == AudioOutput::DeviceWhenOpened),
+      m_keepsFiles(wanted != AudioOutput::Silent),
+      m_channels(kNarrationChannels + kEffectChannels) {
     world.GetServices().Provide(*this);
     if (wanted == AudioOutput::Device) {
-        OpenDevice();
+        OpenOutput();
     }
 }
 
@@ -63,6 +65,12 @@ AudioSystem* AudioSystem::Of(const World& world) {
 }
 
 void AudioSystem::OpenDevice() {
+    if (std::exchange(m_opensLater, false)) {
+        OpenOutput();
+    }
+}
+
+void AudioSystem::OpenOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogInfo(std::string("No audio device (") + SDL_GetError() + "); running silent.");
         return;
@@ -130,7 +138,7 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
         LogError("Cannot read the audio clip " + std::string(path));
         return nullptr;
     }
-    if (!m_device) {
+    if (!m_keepsFiles) {
         return std::make_shared<const AudioClip>(std::string(path), *seconds, nullptr);
     }
     // Only the file's place is kept: the bytes are read again when the samples are decoded.

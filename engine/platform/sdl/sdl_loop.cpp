@@ -196,14 +196,6 @@ float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, boo
     return CanvasView::Fit(canvas, window).scale;
 }
 
-bool EnvironmentNamesDisplay(EnvironmentLookup lookup) {
-    constexpr std::array<const char*, 3> kNames{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    return std::any_of(kNames.begin(), kNames.end(), [lookup](const char* name) {
-        const char* value = lookup(name);
-        return value != nullptr && *value != '\0';
-    });
-}
-
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass) {
     DisplayProbe probe;
     SetVideoHints(windowClass);
