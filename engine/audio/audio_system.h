@@ -37,6 +37,7 @@
 namespace engine {
 
 class World;
+struct MixerLibrary;
 
 /// Which output the system should try.
 enum class AudioOutput {
@@ -135,7 +136,7 @@ private:
     };
 
     void OpenOutput();
-    static void PrepareConverters();
+    void PrepareConverters() const;
     bool ChannelBusy(int channel) const;
     std::shared_ptr<const AudioClip> Decode(std::string_view path);
     double Now() const;
@@ -145,6 +146,7 @@ private:
     bool m_subsystem = false; // SDL's audio part, kept up after a failed open
     // Read by a scene being built on another thread while the device opens.
     std::atomic<bool> m_device = false;
+    const MixerLibrary* m_mix = nullptr; // set once the device opens
     bool m_opensLater = false;
     // Clips keep where their files are only for a device, which decodes them.
     const bool m_keepsFiles;

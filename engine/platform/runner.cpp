@@ -1,6 +1,7 @@
 #include "engine/platform/runner.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/draw/picture_prefetch.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture.h"
@@ -94,6 +95,9 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     SetTracePrinting(options.trace);
     if (options.seed) {
         SeedRandom(*options.seed);
+    }
+    if (!options.headless) {
+        StartLoadingMixer(); // while the display is probed; silent runs never need it
     }
     World world;
     // Physics and sound last the whole run and are in place before the first scene is built.
