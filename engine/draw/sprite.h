@@ -39,6 +39,10 @@ class ResourceStore;
 /// at three quarters of its size or more, well inside what linear filtering shrinks cleanly
 /// (down to a half). 1.5 is also the lowest of the usual high-density desktop settings.
 inline constexpr float kDoubleDensityFrom = 1.5f;
+/// Whether a store drawing at either scale loads the same variant of every picture.
+inline bool SameDensityVariants(float scale, float other) {
+    return (scale >= kDoubleDensityFrom) == (other >= kDoubleDensityFrom);
+}
 /// What a resource path ends with for its double-density variant.
 inline constexpr std::string_view kDoubleDensitySuffix = "@2x";
 

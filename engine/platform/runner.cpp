@@ -1,7 +1,9 @@
 #include "engine/platform/runner.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/draw/picture_prefetch.h"
+#include "engine/draw/sprite.h"
 #include "engine/draw/texture.h"
 #include "engine/physics/physics_stage.h"
 #include "engine/platform/headless/headless_loop.h"
@@ -63,6 +65,26 @@ OneCopy TakeOneCopyLock(const World& world, const GameDefinition& game, bool hea
     return {std::move(lock), std::nullopt};
 }
 
+// The first scene is built on a thread of its own while the display is probed and the window
+// and renderer open: it touches only the world and decoders (never video or GL), the window
+// loop waits for it before the world's first frame, and it starts decoding the pictures the
+// scene shows.
+void StartBuildingFirstScene(Session& session, const std::string& firstScene) {
+    World& world = session.world;
+    PrepareDecoders();
+    try {
+        session.firstScene = std::async(std::launch::async, [&world, firstScene] {
+            world.LoadSceneNow(firstScene);
+            PrefetchDrawnPictures(world);
+        });
+    } catch (const std::system_error& error) {
+        // No thread to spare (an address-space limit): the scene is built before the window.
+        LogInfo(std::string("Cannot start a thread to build the first scene (") + error.what() +
+                "); building it first");
+        world.LoadSceneNow(firstScene);
+    }
+}
+
 } // namespace
 #endif
 
@@ -74,20 +96,16 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     if (options.seed) {
         SeedRandom(*options.seed);
     }
-    // Before the sound device opens, so that the reason is the only thing printed; and before
-    // the first scene is built, which asks for pictures drawn at the window's scale.
-    DisplayProbe display;
     if (!options.headless) {
-        display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
-        if (!display.found) {
-            std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
-            return 2;
-        }
+        StartLoadingMixer(); // while the display is probed; silent runs never need it
     }
     World world;
     // Physics and sound last the whole run and are in place before the first scene is built.
+    // The sound device opens only once a window can open, so that without a display its reason
+    // is the only thing printed.
     PhysicsStage physics(world);
-    AudioSystem audio(world, options.headless ? AudioOutput::Silent : AudioOutput::Device);
+    AudioSystem audio(world,
+                      options.headless ? AudioOutput::Silent : AudioOutput::DeviceWhenOpened);
     Session session{world, options, {}, nullptr, nullptr, {}};
     if (options.script) {
         ScriptFailure failure;
@@ -101,7 +119,11 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         std::fprintf(stderr, "%s: %s\n", game.name.c_str(), refused->c_str());
         return 2;
     }
-    world.Resources().SetDrawScale(options.density.value_or(display.drawScale));
+    // Pictures are chosen for the scale the window is expected to draw at: before the display
+    // is probed, the start window's on a display of ordinary density (1 headless).
+    const float expected =
+        options.headless ? 1.0f : ExpectedDrawScale(game.canvas, {}, {}, options.fullscreen);
+    world.Resources().SetDrawScale(options.density.value_or(expected));
     const OneCopy oneCopy = TakeOneCopyLock(world, game, options.headless);
     if (oneCopy.endWith) {
         return *oneCopy.endWith;
@@ -112,25 +134,29 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     }
     world.SetInputStage(&session.pointer);
     const std::string firstScene = options.scene ? *options.scene : game.firstScene;
+    // Held until the run ends: SDL's video stays up from the probe to the window.
+    DisplayProbe display;
     if (options.headless) {
+        // Built in place: headless runs stay one thread and decode only what they read.
         world.LoadSceneNow(firstScene);
     } else {
-        // The first scene is built while the window and renderer open: it touches only the world
-        // and decoders (never video or GL), and the window loop waits for it before the world's
-        // first frame, and starts decoding the pictures it shows. Headless runs build it in
-        // place, so they stay one thread and decode only what they read.
-        PrepareDecoders();
-        try {
-            session.firstScene = std::async(std::launch::async, [&world, firstScene] {
-                world.LoadSceneNow(firstScene);
-                PrefetchDrawnPictures(world);
-            });
-        } catch (const std::system_error& error) {
-            // No thread to spare (an address-space limit): the scene is built before the window.
-            LogInfo(std::string("Cannot start a thread to build the first scene (") + error.what() +
-                    "); building it first");
-            world.LoadSceneNow(firstScene);
+        // Starting SDL's video is the longest wait of a windowed start: the first scene is
+        // built meanwhile.
+        StartBuildingFirstScene(session, firstScene);
+        display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
+        if (!display.found) {
+            session.AwaitFirstScene();
+            world.SetInputStage(nullptr);
+            std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
+            return 2;
         }
+        if (!options.density && !SameDensityVariants(expected, display.drawScale)) {
+            // A display of high density: the scene is built again with its pictures.
+            session.AwaitFirstScene();
+            world.Resources().SetDrawScale(display.drawScale);
+            StartBuildingFirstScene(session, firstScene);
+        }
+        audio.OpenDevice();
     }
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);
     session.AwaitFirstScene(); // a window that failed to open returns before waiting

@@ -2,10 +2,12 @@
 """The game's real window on a virtual X screen with no window manager (the case where SDL's
 full screen alone leaves the window at its windowed size): full screen covers the screen and the
 renderer draws for exactly that, F11 goes to a window and back, each change reaching the
-renderer's output; the window carries the game's icon and the class of its desktop entry.
+renderer's output; the window carries the game's icon and the class of its desktop entry. On a
+screen dense enough for double-density pictures, the first scene shows them from its first frame.
 
 Usage: desktop_window_test.py CASE GAME DESKTOP_ENTRY WORK_DIR
-CASE: fullscreen-start (with --fullscreen, F11 twice) or windowed-start (F11 once)."""
+CASE: fullscreen-start (with --fullscreen, F11 twice), windowed-start (F11 once) or
+high-density-start (--fullscreen on a 3840x2160 screen)."""
 
 import os
 import re
@@ -19,17 +21,20 @@ from pathlib import Path
 
 SCREEN = (1920, 1080)
 WINDOW = (1280, 720)
+DENSE_SCREEN = (3840, 2160)
+# What the game logs when the window draws at a density its scene's pictures were not chosen for.
+DENSITY_MISSED = "pictures for it from the next scene on"
 
 
 class Failed(Exception):
     pass
 
 
-def start_xvfb():
+def start_xvfb(screen=SCREEN):
     """An X server on a display number it picks itself; (process, ":N")."""
     read, write = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                               f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                               f"{screen[0]}x{screen[1]}x24", "-nolisten", "tcp"],
                               pass_fds=[write], stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as f:
@@ -81,7 +86,36 @@ def startup_wm_class(entry):
     return found.group(1).strip()
 
 
+def run_high_density(game, work):
+    """The first scene is built while the display is probed, for the start window; on this
+    screen full screen draws at 2 screen pixels per canvas pixel, so it must be built again with
+    the double-density pictures before its first frame."""
+    server, display = start_xvfb(DENSE_SCREEN)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
+    try:
+        done = subprocess.run([game, "--fullscreen", "--frames", "5", "--trace", "--data-dir",
+                               str(work / "dense-data")], env=env, capture_output=True, text=True,
+                              timeout=60)
+    finally:
+        server.terminate()
+        server.wait()
+    out = done.stdout + done.stderr
+    if done.returncode != 0:
+        raise Failed(f"the game ended with {done.returncode}:\n{out[-3000:]}")
+    wanted = f"window output {DENSE_SCREEN[0]}x{DENSE_SCREEN[1]}"
+    if wanted not in out:
+        raise Failed(f"no '{wanted}' in the trace:\n{out[-3000:]}")
+    missed = [line for line in out.split("\n") if DENSITY_MISSED in line]
+    if missed:
+        raise Failed(f"the first scene was built for another density: {missed[0]}")
+
+
 def run(case, game, entry, work):
+    if case == "high-density-start":
+        run_high_density(game, work)
+        return
     server, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEO_X11_WMCLASS", None)

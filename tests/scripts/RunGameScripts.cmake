@@ -122,6 +122,7 @@ elseif(CASE STREQUAL "bad-input")
         "--script|${WORK}/frames-fraction.txt|--headless|=\"1.5\" is not a whole number"
         "--data-dir|${WORK}/not-a-folder|--headless|=cannot keep the save file there"
         "NO_DISPLAY|--frames|2|=no display found"
+        "DEAD_DISPLAY|--frames|2|=no display found"
         "--headless|--seconds|inf|=bad value for --seconds: inf (more than 0 and at most 86400)"
         "--headless|--seconds|1e308|=bad value for --seconds: 1e308"
         "--headless|--frames|99999999|=bad value for --frames: 99999999"
@@ -145,6 +146,10 @@ elseif(CASE STREQUAL "bad-input")
             list(REMOVE_AT arguments 0)
         elseif(first STREQUAL "NO_DISPLAY")
             set(env ${env_unset} --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER)
+            list(REMOVE_AT arguments 0)
+        elseif(first STREQUAL "DEAD_DISPLAY")
+            # Named but gone: found out while the first scene is being built.
+            set(env ${env_unset} DISPLAY=:65000 --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER)
             list(REMOVE_AT arguments 0)
         endif()
         if(NOT arguments MATCHES "--data-dir")

@@ -4,6 +4,7 @@
 #include "engine/draw/canvas_view.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/sprite.h"
+#include "engine/draw/texture.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/sdl/gl_probe.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/world.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -97,7 +97,16 @@ void SetIcon(SDL_Window* window, const ResourceStore& store, std::string_view ic
     }
     constexpr std::array<std::string_view, 1> kPng{".png"};
     const auto file = store.Find(icon, kPng);
-    sdl::SurfacePtr picture(file ? IMG_Load(file->string().c_str()) : nullptr);
+    const auto texture = file ? Texture::LoadFile(*file) : nullptr;
+    const std::span<const Pixel> pixels =
+        texture ? texture->TopDownRows() : std::span<const Pixel>{};
+    // SDL copies the icon: the surface only lends it the decoded pixels.
+    sdl::SurfacePtr picture(texture ? SDL_CreateRGBSurfaceWithFormatFrom(
+                                          const_cast<Pixel*>(pixels.data()), texture->StoredWidth(),
+                                          texture->StoredHeight(), 32,
+                                          texture->StoredWidth() * static_cast<int>(sizeof(Pixel)),
+                                          SDL_PIXELFORMAT_RGBA32)
+                                    : nullptr);
     if (!picture) {
         LogInfo("The window has no icon: no picture " + std::string(icon) + " in " +
                 store.Root().string());
@@ -115,7 +124,7 @@ void FollowDrawScale(Session& session) {
     ResourceStore& store = session.world.Resources();
     const float actual =
         CanvasView::Fit(session.world.ScreenSize(), session.renderer->View().output).scale;
-    if ((actual >= kDoubleDensityFrom) != (store.DrawScale() >= kDoubleDensityFrom)) {
+    if (!SameDensityVariants(actual, store.DrawScale())) {
         char line[160];
         std::snprintf(line, sizeof line,
                       "The window draws at %.2f screen pixels per canvas pixel, not %.2f: "
