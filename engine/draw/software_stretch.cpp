@@ -3,6 +3,7 @@
 #include "engine/draw/sdl_handles.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -13,16 +14,12 @@ bool SwapsRedAndBlue(Uint32 format) {
            (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
 }
 
-// Swaps the first and third bytes of every word in the box; whole words at a time, which the
-// compiler does many at once.
 void SwapRedAndBlue(SDL_Surface* surface, const SDL_Rect& box) {
     auto* rows = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = box.y; y < box.y + box.h; ++y) {
-        auto* words = reinterpret_cast<std::uint32_t*>(
-            rows + static_cast<std::ptrdiff_t>(y) * surface->pitch + box.x * 4);
-        for (int x = 0; x < box.w; ++x) {
-            const std::uint32_t v = words[x];
-            words[x] = (v & 0xff00ff00U) | ((v >> 16) & 0xffU) | ((v & 0xffU) << 16);
+        std::uint8_t* pixel = rows + static_cast<std::ptrdiff_t>(y) * surface->pitch + box.x * 4;
+        for (int x = 0; x < box.w; ++x, pixel += 4) {
+            std::swap(pixel[0], pixel[2]);
         }
     }
 }
