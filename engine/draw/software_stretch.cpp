@@ -2,6 +2,10 @@
 
 #include "engine/draw/sdl_handles.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <utility>
 
@@ -14,13 +18,30 @@ bool SwapsRedAndBlue(Uint32 format) {
            (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
 }
 
+// Swaps the first and third bytes of each of count pixels from pixel on.
+void SwapRedAndBlue(std::uint8_t* pixel, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: the green and alpha bytes stay, the other two change places.
+    const __m128i stay = _mm_set1_epi32(static_cast<int>(0xff00ff00U));
+    const __m128i lowByte = _mm_set1_epi32(0xff);
+    for (; x + 4 <= count; x += 4, pixel += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+        const __m128i toThird = _mm_slli_epi32(_mm_and_si128(v, lowByte), 16);
+        const __m128i toFirst = _mm_and_si128(_mm_srli_epi32(v, 16), lowByte);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                         _mm_or_si128(_mm_and_si128(v, stay), _mm_or_si128(toThird, toFirst)));
+    }
+#endif
+    for (; x < count; ++x, pixel += 4) {
+        std::swap(pixel[0], pixel[2]);
+    }
+}
+
 void SwapRedAndBlue(SDL_Surface* surface, const SDL_Rect& box) {
     auto* rows = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = box.y; y < box.y + box.h; ++y) {
-        std::uint8_t* pixel = rows + static_cast<std::ptrdiff_t>(y) * surface->pitch + box.x * 4;
-        for (int x = 0; x < box.w; ++x, pixel += 4) {
-            std::swap(pixel[0], pixel[2]);
-        }
+        SwapRedAndBlue(rows + static_cast<std::ptrdiff_t>(y) * surface->pitch + box.x * 4, box.w);
     }
 }
 
