@@ -69,7 +69,7 @@ void BlitRun(SDL_Surface* target, const Run& run, int x, int y) {
     SDL_BlitSurface(glyphs.get(), nullptr, target, &to);
 }
 
-std::shared_ptr<Texture> ToTexture(SDL_Surface* surface) {
+std::vector<Pixel> PixelsOf(SDL_Surface* surface) {
     std::vector<Pixel> pixels(static_cast<std::size_t>(surface->w) * surface->h);
     const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
     for (int row = 0; row < surface->h; ++row) {
@@ -77,11 +77,13 @@ std::shared_ptr<Texture> ToTexture(SDL_Surface* surface) {
                     bytes + row * surface->pitch,
                     static_cast<std::size_t>(surface->w) * sizeof(Pixel));
     }
-    return std::make_shared<Texture>(surface->w, surface->h, std::move(pixels));
+    return pixels;
 }
 
 struct Layout {
-    std::shared_ptr<Texture> texture;
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels; // empty when nothing could be drawn
     std::vector<std::string> lines;
 };
 
@@ -122,7 +124,9 @@ Layout Rasterise(std::string_view utf8, int size, float maxWidth, TextAlign alig
             x += run.width;
         }
     }
-    layout.texture = ToTexture(canvas.get());
+    layout.width = canvas->w;
+    layout.height = canvas->h;
+    layout.pixels = PixelsOf(canvas.get());
     return layout;
 }
 
@@ -171,9 +175,17 @@ std::shared_ptr<Texture> TextLabel::Rendered() {
         m_rendered.reset();
         m_lines.clear();
         if (!m_text.empty() && m_fontSize > 0) {
-            Layout layout = Rasterise(m_text, m_fontSize, Size().x, m_align,
-                                      CachedFontFiles(GetWorld().Resources()));
-            m_rendered = std::move(layout.texture);
+            const FontFiles& files = CachedFontFiles(GetWorld().Resources());
+            Layout layout = Rasterise(m_text, m_fontSize, Size().x, m_align, files);
+            if (!layout.pixels.empty()) {
+                // Once uploaded, the pixels are let go and drawn again from the same text when
+                // they are wanted (the output changed size, a screenshot).
+                m_rendered = Texture::MakeRedrawable(
+                    layout.width, layout.height, std::move(layout.pixels),
+                    [text = m_text, size = m_fontSize, width = Size().x, align = m_align, &files] {
+                        return Rasterise(text, size, width, align, files).pixels;
+                    });
+            }
             m_lines = std::move(layout.lines);
         }
     }

@@ -154,6 +154,14 @@ std::shared_ptr<Texture> Texture::Make(int width, int height) {
     return std::make_shared<Texture>(width, height, std::vector<Pixel>{});
 }
 
+std::shared_ptr<Texture> Texture::MakeRedrawable(int width, int height,
+                                                 std::vector<Pixel> topDownRows,
+                                                 std::function<std::vector<Pixel>()> redraw) {
+    auto texture = std::make_shared<Texture>(width, height, std::move(topDownRows));
+    texture->m_redraw = std::move(redraw);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, int density,
                                            std::string* refusal) {
     const auto header = PngSize(file, density);
@@ -207,6 +215,10 @@ std::span<const Pixel> Texture::Pixels() const {
         Take(m_decoding.get());
     } else if (m_pixels.count == 0 && !m_file.empty()) {
         Take(DecodeFile(m_file, {StoredWidth(), StoredHeight()}));
+    } else if (m_pixels.count == 0 && m_redraw && m_width > 0 && m_height > 0) {
+        std::vector<Pixel> pixels = m_redraw();
+        pixels.resize(static_cast<std::size_t>(StoredWidth()) * StoredHeight());
+        m_pixels = StoreOf(std::move(pixels));
     }
     return m_pixels.Span();
 }
@@ -215,6 +227,7 @@ std::span<Pixel> Texture::WritablePixels() {
     Pixels();
     // Written pixels are no longer the file's: they stay in memory from now on.
     m_file.clear();
+    m_redraw = nullptr;
     m_opaque = false;
     ++m_version;
     return m_pixels.Span();
@@ -234,7 +247,7 @@ std::size_t Texture::Uploaded() const {
 }
 
 std::size_t Texture::LetGo() const {
-    if (m_readable || m_file.empty()) {
+    if (m_readable || !CanBeMadeAgain()) {
         return 0;
     }
     // A decoding done holds its pixels, counted as the copy's; one under way finishes unused.
