@@ -13,16 +13,26 @@ std::size_t PrescaleCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
+PrescaleCache::Key PrescaleCache::KeyOf(const DrawCommand& command, const Placement& placed) {
+    return {command.texture.get(),
+            command.version,
+            placed.pixels.x,
+            placed.pixels.y,
+            placed.pixels.w,
+            placed.pixels.h,
+            static_cast<int>(placed.target.w),
+            static_cast<int>(placed.target.h)};
+}
+
+bool PrescaleCache::Has(const DrawCommand& command, const Placement& placed) const {
+    const auto found = m_copies.find(KeyOf(command, placed));
+    return found != m_copies.end() && found->second.texture &&
+           found->second.owner.lock() == command.texture;
+}
+
 SDL_Texture* PrescaleCache::CopyOf(SDL_Renderer* renderer, TextureUploads& uploads,
                                    const DrawCommand& command, const Placement& placed) {
-    const Key key{command.texture.get(),
-                  command.version,
-                  placed.pixels.x,
-                  placed.pixels.y,
-                  placed.pixels.w,
-                  placed.pixels.h,
-                  static_cast<int>(placed.target.w),
-                  static_cast<int>(placed.target.h)};
+    const Key key = KeyOf(command, placed);
     Copy& entry = m_copies[key];
     if (entry.owner.expired() || entry.owner.lock() != command.texture) {
         entry = {command.texture, nullptr, 0};

@@ -26,6 +26,9 @@ public:
     /// nullptr when SDL cannot make it.
     SDL_Texture* CopyOf(SDL_Renderer* renderer, TextureUploads& uploads, const DrawCommand& command,
                         const Placement& placed);
+    /// Whether the copy of command stretched to its placement is made: drawing it then needs
+    /// neither the picture's upload nor its pixels.
+    bool Has(const DrawCommand& command, const Placement& placed) const;
     /// Ends a frame: drops the copies it did not use.
     void EndFrame();
     /// Drops every copy; before the SDL renderer they belong to goes.
@@ -49,6 +52,7 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    static Key KeyOf(const DrawCommand& command, const Placement& placed);
     struct Copy {
         std::weak_ptr<const Texture> owner;
         sdl::TexturePtr texture;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -101,6 +102,9 @@ struct Renderer::Impl : DrawContext {
         Replay(command, Place(command, view), prescale);
     }
     bool Prescales(const DrawCommand& command, const Placement& placed) const;
+    bool DrawnFromPrescaledCopy(const DrawCommand& command) const;
+    void DropUploadsDrawnOnlyPrescaled(std::size_t first);
+    void PrescaleAhead(std::size_t first);
     SDL_Texture* PrescaledCopy(const DrawCommand& command, const Placement& placed) {
         return prescaled.CopyOf(renderer.get(), uploads, command, placed);
     }
@@ -133,10 +137,43 @@ void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect sour
                               const Quad& quad, Color color) {
     // Every picture the frame needs decodes at once, on the workers, while the rest records;
     // the background held in the layer is not needed.
-    if (texture && !uploads.IsCurrent(texture) && !layer.Shows(texture.get())) {
+    recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
+    if (texture && !uploads.IsCurrent(texture) && !layer.Shows(texture.get()) &&
+        !(uploads.Dropped(texture) && DrawnFromPrescaledCopy(recording.back()))) {
         texture->Prefetch();
     }
-    recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
+}
+
+bool Renderer::Impl::DrawnFromPrescaledCopy(const DrawCommand& command) const {
+    const Placement placed = Place(command, view);
+    return Prescales(command, placed) && prescaled.Has(command, placed);
+}
+
+// A picture the frame drew only through prescaled copies needs its full-size upload again only
+// to be drawn at another size: until then the upload is dropped, and a loaded picture or a text
+// label, whose copy went at the upload, is decoded or drawn again when that comes. The layer's
+// picture is left to the layer.
+void Renderer::Impl::DropUploadsDrawnOnlyPrescaled(std::size_t first) {
+    if (accelerated) {
+        return;
+    }
+    std::unordered_map<const Texture*, bool> onlyPrescaled;
+    for (std::size_t i = first; i < recording.size(); ++i) {
+        const DrawCommand& command = recording[i];
+        if (!command.Textured() || !command.texture->CanBeMadeAgain()) {
+            continue;
+        }
+        const bool needsUpload = !DrawnFromPrescaledCopy(command);
+        auto [entry, added] = onlyPrescaled.try_emplace(command.texture.get(), !needsUpload);
+        entry->second = entry->second && !needsUpload;
+    }
+    for (std::size_t i = first; i < recording.size(); ++i) {
+        const auto found = onlyPrescaled.find(recording[i].texture.get());
+        if (found != onlyPrescaled.end() && found->second) {
+            uploads.DropUnlessWantedAgain(recording[i].texture);
+            onlyPrescaled.erase(found);
+        }
+    }
 }
 
 void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed, bool prescale) {
@@ -148,9 +185,11 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed,
     }
     const auto& texture = command.texture;
     const bool textured = command.Textured();
-    SDL_Texture* uploaded =
-        textured ? uploads.Of(renderer.get(), texture) : uploads.White(renderer.get());
-    if (!uploaded || !placed.visible) {
+    if (!placed.visible) {
+        // Uploaded all the same, so that a picture the look-ahead decoded lets its copy go.
+        if (textured) {
+            uploads.Of(renderer.get(), texture);
+        }
         return;
     }
     if (!accelerated && textured && (placed.mirrored || placed.angle != 0.0)) {
@@ -163,6 +202,7 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed,
     }
     const SDL_Rect* pixels = &placed.pixels;
     SDL_FRect target = placed.target;
+    SDL_Texture* uploaded = nullptr;
     if (prescale && Prescales(command, placed)) {
         if (SDL_Texture* scaled = PrescaledCopy(command, placed)) {
             uploaded = scaled;
@@ -170,6 +210,12 @@ void Renderer::Impl::Replay(const DrawCommand& command, const Placement& placed,
             target.w = std::trunc(target.w);
             target.h = std::trunc(target.h);
         }
+    }
+    if (!uploaded) {
+        uploaded = textured ? uploads.Of(renderer.get(), texture) : uploads.White(renderer.get());
+    }
+    if (!uploaded) {
+        return;
     }
     // Opaque pictures drawn opaque skip blending: the software renderer copies their rows.
     const bool opaque = textured && tint.a == 255 && texture->Opaque();
@@ -268,6 +314,7 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
         RedrawWhole();
     }
     EndDrawing();
+    DropUploadsDrawnOnlyPrescaled(WantsLayer(recording) ? 1 : 0);
     prescaled.EndFrame();
     turned.EndFrame();
     forceRedraw = false;
@@ -361,9 +408,27 @@ bool Renderer::Impl::StretchesFromMemory(const DrawCommand& command) {
            layer.Stretch(renderer.get(), outputFormat, command, placed, view.output);
 }
 
+// Makes the prescaled copies of the quads from first on, and drops the uploads they make
+// unneeded: done before the layer is made, the frame's largest piece, so that the pictures'
+// full-size copies are gone by then.
+void Renderer::Impl::PrescaleAhead(std::size_t first) {
+    for (std::size_t i = first; i < recording.size(); ++i) {
+        const Placement placed = Place(recording[i], view);
+        if (Prescales(recording[i], placed)) {
+            PrescaledCopy(recording[i], placed);
+        }
+    }
+    DropUploadsDrawnOnlyPrescaled(first);
+    ReturnCopiesLetGo();
+}
+
 void Renderer::Impl::RedrawWhole() {
     std::size_t first = 0;
-    if (WantsLayer(recording) && LayerReady()) {
+    const bool layered = WantsLayer(recording);
+    if (layered && !layer.Holds(recording.front(), view.output)) {
+        PrescaleAhead(1);
+    }
+    if (layered && LayerReady()) {
         // The size of the output and unblended, the layer sets every pixel: nothing to clear.
         layer.CopyTo(renderer.get(), nullptr);
         first = 1;

@@ -12,6 +12,11 @@ SDL_Texture* TextureUploads::Of(SDL_Renderer* renderer, const std::shared_ptr<Te
         upload = {texture, nullptr, 0};
     }
     if (!upload.texture) {
+        if (const auto dropped = m_dropped.find(texture.get());
+            dropped != m_dropped.end() && dropped->second.lock() == texture) {
+            m_wantedAgain[texture.get()] = texture;
+            m_dropped.erase(dropped);
+        }
         upload.texture.reset(
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                               m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
@@ -51,12 +56,32 @@ SDL_Texture* TextureUploads::White(SDL_Renderer* renderer) {
     return m_white.get();
 }
 
+void TextureUploads::DropUnlessWantedAgain(const std::shared_ptr<Texture>& texture) {
+    const auto wanted = m_wantedAgain.find(texture.get());
+    if (wanted != m_wantedAgain.end() && wanted->second.lock() == texture) {
+        return;
+    }
+    if (m_uploads.erase(texture.get()) > 0) {
+        m_dropped[texture.get()] = texture;
+    }
+}
+
+bool TextureUploads::Dropped(const std::shared_ptr<Texture>& texture) const {
+    const auto found = m_dropped.find(texture.get());
+    return found != m_dropped.end() && found->second.lock() == texture;
+}
+
 void TextureUploads::DropStale() {
     std::erase_if(m_uploads, [](const auto& entry) { return entry.second.owner.expired(); });
+    const auto gone = [](const auto& entry) { return entry.second.expired(); };
+    std::erase_if(m_dropped, gone);
+    std::erase_if(m_wantedAgain, gone);
 }
 
 void TextureUploads::Clear() {
     m_uploads.clear();
+    m_dropped.clear();
+    m_wantedAgain.clear();
     m_white.reset();
 }
 

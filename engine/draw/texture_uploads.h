@@ -27,6 +27,13 @@ public:
     void DropStale();
     /// Drops the copy of texture; the next Of makes it again from the texture's pixels.
     void Drop(const Texture* texture) { m_uploads.erase(texture); }
+    /// Drops the copy of a texture that a frame drew only through copies of it made
+    /// beforehand, unless a copy of it had to be made again after such a drop (a picture drawn
+    /// at a new size every frame): that one is kept from then on, so that its pixels are not
+    /// decoded again frame after frame.
+    void DropUnlessWantedAgain(const std::shared_ptr<Texture>& texture);
+    /// True when DropUnlessWantedAgain dropped the copy of texture and none was made since.
+    bool Dropped(const std::shared_ptr<Texture>& texture) const;
     /// Drops every copy; before the SDL renderer they belong to goes.
     void Clear();
     /// Bytes of pictures' pixels let go by uploads since the last call.
@@ -42,6 +49,9 @@ private:
     };
 
     std::unordered_map<const Texture*, Upload> m_uploads;
+    // Textures whose copy DropUnlessWantedAgain dropped, and those whose copy was then wanted.
+    std::unordered_map<const Texture*, std::weak_ptr<const Texture>> m_dropped;
+    std::unordered_map<const Texture*, std::weak_ptr<const Texture>> m_wantedAgain;
     sdl::TexturePtr m_white;
     std::size_t m_copiesLetGo = 0;
     bool m_streaming = false;
