@@ -1,6 +1,7 @@
 // A loaded picture's pixels: decoded when first read or drawn (on a worker when prefetched),
 // dropped from memory once the renderer has them, decoded again when read; readable and
-// written pictures keep theirs.
+// written pictures keep theirs. Redrawable pictures (rasterised text) are let go the same way,
+// and so are the uploads of pictures drawn only through their prescaled copies.
 
 #include "tests/support/run_helpers.h"
 
@@ -9,6 +10,7 @@
 #include "engine/draw/renderer.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/sprite.h"
+#include "engine/draw/texture_uploads.h"
 #include "engine/scene/log.h"
 #include "engine/scene/world.h"
 
@@ -238,6 +240,78 @@ TEST_F(TextureMemoryTest, APictureWhosePixelsDoNotDecodeReadsTransparentWithOneL
             << log.Lines()[0].text;
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the decoder itself prints nothing";
+}
+
+// Rasterised text and the like: let go once uploaded like a loaded picture, drawn again when
+// read; a write keeps its pixels for good.
+TEST_F(TextureMemoryTest, ARedrawablePictureLetsItsCopyGoOnceUploadedAndDrawsItAgainWhenRead) {
+    int redrawn = 0;
+    const std::vector<Pixel> pixels{kRed, kSeeThrough, kSeeThrough, kRed};
+    const auto texture = Texture::MakeRedrawable(2, 2, pixels, [&] {
+        ++redrawn;
+        return pixels;
+    });
+    DrawOnce(texture);
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(texture->GetPixels(0, 0, 2, 2),
+              (std::vector<Pixel>{kSeeThrough, kRed, kRed, kSeeThrough}));
+    EXPECT_EQ(redrawn, 1);
+    texture->SetPixel(0, 0, kRed);
+    EXPECT_EQ(texture->Uploaded(), 0U) << "written: kept";
+    EXPECT_EQ(texture->GetPixel(0, 0), kRed);
+    EXPECT_EQ(redrawn, 1);
+}
+
+// A picture the frames draw only through a copy stretched to its size on the output needs
+// neither its pixels nor its full-size upload while that size holds: later frames do not decode
+// it again, and drawn at another size it decodes again and draws as a fresh renderer draws it.
+TEST_F(TextureMemoryTest, APictureDrawnOnlyPrescaledDecodesAgainOnlyAtAnotherSize) {
+    const auto picture = Texture::LoadFile(WritePicture(folder, "p.png", kSeeThrough));
+    ImageDef def;
+    def.sprite = Sprite::Whole(picture);
+    def.size = {400, 400};
+    SceneObject& shown = world.CreateObject("Shown");
+    shown.SetLocalPosition({500, 500, 0});
+    auto& image = shown.AddComponent<Image>(def);
+    const auto dot = Texture::Make(1, 1);
+    dot->SetPixel(0, 0, kRed);
+    ImageDef dotDef;
+    dotDef.sprite = Sprite::Whole(dot);
+    dotDef.size = {10, 10};
+    SceneObject& moving = world.CreateObject("Moving");
+    moving.AddComponent<Image>(dotDef);
+    for (int frame = 0; frame < 3; ++frame) {
+        moving.SetLocalPosition({1500.0F + 20.0F * static_cast<float>(frame), 200, 0});
+        ASSERT_TRUE(renderer->DrawIfChanged(world));
+        EXPECT_FALSE(picture->HoldsPixels()) << "frame " << frame;
+    }
+    image.SetSize({300, 200});
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    const auto fresh = Renderer::Offscreen(world.ScreenSize());
+    fresh->DrawWorld(world);
+    EXPECT_EQ(renderer->ReadOutput(), fresh->ReadOutput());
+    const std::vector<Pixel> output = renderer->ReadOutput();
+    EXPECT_EQ(output[(1080 - 500 - 50) * 1920 + 500], kRed) << "the picture's top half";
+}
+
+// A picture whose upload was dropped and then wanted again (drawn at a new size every frame) is
+// not dropped again, so that it is not decoded frame after frame.
+TEST(TextureUploadsTest, AnUploadDroppedAndWantedAgainIsKeptFromThenOn) {
+    const sdl::SurfacePtr output(
+        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+    const sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(output.get()));
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const auto picture = Texture::Make(2, 2);
+    TextureUploads uploads;
+    ASSERT_NE(uploads.Of(renderer.get(), picture), nullptr);
+    uploads.DropUnlessWantedAgain(picture);
+    EXPECT_FALSE(uploads.IsCurrent(picture));
+    EXPECT_TRUE(uploads.Dropped(picture));
+    ASSERT_NE(uploads.Of(renderer.get(), picture), nullptr);
+    EXPECT_FALSE(uploads.Dropped(picture));
+    uploads.DropUnlessWantedAgain(picture);
+    EXPECT_TRUE(uploads.IsCurrent(picture)) << "wanted again: kept";
+    uploads.Clear();
 }
 
 } // namespace
