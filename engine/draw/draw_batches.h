@@ -1,10 +1,10 @@
 #pragma once
 // The order an accelerated renderer draws a frame's quads in: quads drawn with the same texture
-// and blending brought together, so that the driver switches state fewer times.
+// brought together, so that the driver switches state fewer times.
 //
 // Mesa's software OpenGL (llvmpipe) keeps a copy of the whole draw state, tens of kilobytes,
 // for every switch of texture until the frame is presented: the menu's faces alone, each a body,
-// two eyes, two pupils and a mouth from five pictures, made some eighty switches of the first
+// two eyes, two pupils and a mouth from four pictures, made some eighty switches of the first
 // frame (about 5 MB). Quads that share no output pixel may be drawn in either order with the
 // same result, so a quad moves back to the last quad of its state if no quad it passes
 // overlaps it; quads that overlap keep their order, and the frame its pixels.
@@ -17,10 +17,12 @@
 
 namespace engine {
 
-/// What a quad is drawn with: quads of equal states draw without a switch between them.
+/// What a quad is drawn with: quads of equal states draw without a switch of texture between
+/// them.
 struct DrawState {
+    /// The picture, or none for plain colour quads.
     const void* texture = nullptr;
-    bool blended = true;
+    /// Plain colour rectangles filled as such rather than stretched from a white pixel.
     bool filled = false;
 
     friend bool operator==(const DrawState&, const DrawState&) = default;

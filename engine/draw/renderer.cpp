@@ -387,9 +387,7 @@ std::vector<std::size_t> Renderer::Impl::DrawOrder(const std::vector<Placement>&
     items.reserve(drawn.size());
     for (const std::size_t i : drawn) {
         const DrawCommand& command = recording[i];
-        const bool textured = command.Textured();
-        const bool opaque = textured && Tint(command.color).a == 255 && command.texture->Opaque();
-        items.push_back({{textured ? command.texture.get() : nullptr, !opaque, placed[i].filled},
+        items.push_back({{command.Textured() ? command.texture.get() : nullptr, placed[i].filled},
                          placed[i].visible ? placed[i].bounds : PixelBox{}});
     }
     std::vector<std::size_t> order = BatchedOrder(items);

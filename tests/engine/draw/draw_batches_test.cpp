@@ -27,7 +27,7 @@ namespace {
 const int kStates[64] = {};
 
 DrawState StateOf(int n) {
-    return {&kStates[n], n != 3, false};
+    return {&kStates[n], false};
 }
 
 BatchItem Item(int state, PixelBox bounds) {
