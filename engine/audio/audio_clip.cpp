@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/audio/mixer_library.h"
+
 #include <SDL_mixer.h>
 
 #include <cstdint>
@@ -95,8 +97,9 @@ std::optional<double> OggSeconds(Bytes bytes) {
 
 } // namespace
 
+// A chunk is only ever made by a loaded mixer.
 void MixChunkDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
+    Mixer()->FreeChunk(chunk);
 }
 
 Mix_Chunk* AudioClip::Chunk() const {
@@ -112,11 +115,13 @@ Mix_Chunk* AudioClip::Chunk() const {
 // Runs once, on whichever thread needs the samples first; touches only this clip.
 void AudioClip::Decode() const {
     if (!m_file.empty()) {
-        SDL_RWops* stream = SDL_RWFromFile(m_file.string().c_str(), "rb");
-        const MixChunkPtr converted(stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr);
+        const MixerLibrary* mix = Mixer(&m_error);
+        SDL_RWops* stream =
+            mix != nullptr ? SDL_RWFromFile(m_file.string().c_str(), "rb") : nullptr;
+        const MixChunkPtr converted(stream != nullptr ? mix->LoadWavRw(stream, 1) : nullptr);
         if (converted) {
             KeepSamples(*converted);
-        } else {
+        } else if (mix != nullptr) {
             m_error = stream != nullptr ? Mix_GetError() : SDL_GetError();
         }
         m_file.clear();
@@ -129,7 +134,7 @@ void AudioClip::Decode() const {
 // a buffer of their own size and the mixer's let go.
 void AudioClip::KeepSamples(const Mix_Chunk& converted) const {
     m_samples.assign(converted.abuf, converted.abuf + converted.alen);
-    m_chunk.reset(Mix_QuickLoad_RAW(m_samples.data(), static_cast<Uint32>(m_samples.size())));
+    m_chunk.reset(Mixer()->QuickLoadRaw(m_samples.data(), static_cast<Uint32>(m_samples.size())));
     if (!m_chunk) {
         m_error = Mix_GetError();
         std::vector<std::uint8_t>().swap(m_samples);

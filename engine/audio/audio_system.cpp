@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.h"
 
+#include "engine/audio/mixer_library.h"
 #include "engine/scene/resource_store.h"
 
 #include "engine/scene/free_memory.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/world.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -34,10 +34,12 @@ void AudioSystem::ReportUndecodable(const AudioClip& clip) {
 }
 
 AudioSystem::AudioSystem(World& world, AudioOutput wanted)
-    : m_world(world), m_channels(kNarrationChannels + kEffectChannels) {
+    : m_world(world), m_opensLater(wanted == AudioOutput::DeviceWhenOpened),
+      m_keepsFiles(wanted != AudioOutput::Silent),
+      m_channels(kNarrationChannels + kEffectChannels) {
     world.GetServices().Provide(*this);
     if (wanted == AudioOutput::Device) {
-        OpenDevice();
+        OpenOutput();
     }
 }
 
@@ -50,11 +52,11 @@ AudioSystem::~AudioSystem() {
         }
         return;
     }
-    Mix_HaltChannel(-1);
+    m_mix->HaltChannel(-1);
     // Clips still held by sources free their chunks later; Mix_FreeChunk is safe then.
     m_cache.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    m_mix->CloseAudio();
+    m_mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -63,21 +65,34 @@ AudioSystem* AudioSystem::Of(const World& world) {
 }
 
 void AudioSystem::OpenDevice() {
+    if (std::exchange(m_opensLater, false)) {
+        OpenOutput();
+    }
+}
+
+void AudioSystem::OpenOutput() {
+    std::string why;
+    const MixerLibrary* mix = Mixer(&why);
+    if (mix == nullptr) {
+        LogInfo("No audio device (SDL_mixer cannot be loaded: " + why + "); running silent.");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogInfo(std::string("No audio device (") + SDL_GetError() + "); running silent.");
         return;
     }
     m_subsystem = true;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioBufferFrames) != 0) {
+    m_mix = mix;
+    m_mix->Init(MIX_INIT_OGG);
+    if (m_mix->OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioBufferFrames) != 0) {
         // The subsystem stays up until the system goes: quitting it right after a failed open
         // waits on the audio back end for a tenth of a second at start-up.
         LogInfo(std::string("No audio device (") + Mix_GetError() + "); running silent.");
-        Mix_Quit();
+        m_mix->Quit();
         return;
     }
-    Mix_AllocateChannels(kNarrationChannels + kEffectChannels);
-    Mix_ReserveChannels(kNarrationChannels);
+    m_mix->AllocateChannels(kNarrationChannels + kEffectChannels);
+    m_mix->ReserveChannels(kNarrationChannels);
     PrepareConverters();
     m_device = true;
 }
@@ -85,11 +100,11 @@ void AudioSystem::OpenDevice() {
 // SDL picks its sample converters on the first conversion it builds, in unlocked statics; the
 // background decoder and a clip decoded on the spot must not be the first two at once. So the
 // first one is built here, on the frame-loop thread, before either can run.
-void AudioSystem::PrepareConverters() {
+void AudioSystem::PrepareConverters() const {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+    if (m_mix->QuerySpec(&rate, &format, &channels) != 0) {
         SDL_AudioCVT conversion;
         SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, 1, rate / 2, format,
                           static_cast<Uint8>(channels), rate);
@@ -130,7 +145,7 @@ std::shared_ptr<const AudioClip> AudioSystem::Decode(std::string_view path) {
         LogError("Cannot read the audio clip " + std::string(path));
         return nullptr;
     }
-    if (!m_device) {
+    if (!m_keepsFiles) {
         return std::make_shared<const AudioClip>(std::string(path), *seconds, nullptr);
     }
     // Only the file's place is kept: the bytes are read again when the samples are decoded.
@@ -205,7 +220,7 @@ bool AudioSystem::ChannelBusy(int channel) const {
     if (state.serial == 0) {
         return false;
     }
-    return m_device ? Mix_Playing(channel) != 0 : Now() < state.endsAt;
+    return m_device ? m_mix->Playing(channel) != 0 : Now() < state.endsAt;
 }
 
 Voice AudioSystem::Start(const AudioClip& clip, float volume, int channel) {
@@ -225,10 +240,10 @@ Voice AudioSystem::Start(const AudioClip& clip, float volume, int channel) {
     state.endsAt = Now() + clip.Seconds();
     if (m_device) {
         if (Mix_Chunk* chunk = clip.Chunk()) {
-            Mix_Volume(channel, MixVolume(volume));
-            Mix_PlayChannel(channel, chunk, 0);
+            m_mix->Volume(channel, MixVolume(volume));
+            m_mix->PlayChannel(channel, chunk, 0);
             if (m_paused) {
-                Mix_Pause(channel);
+                m_mix->Pause(channel);
             }
         } else {
             ReportUndecodable(clip);
@@ -252,27 +267,27 @@ void AudioSystem::Stop(const Voice& voice) {
     }
     m_channels[static_cast<std::size_t>(voice.channel)].serial = 0;
     if (m_device) {
-        Mix_HaltChannel(voice.channel);
+        m_mix->HaltChannel(voice.channel);
     }
 }
 
 void AudioSystem::SetVolume(const Voice& voice, float volume) {
     if (m_device && IsSounding(voice)) {
-        Mix_Volume(voice.channel, MixVolume(volume));
+        m_mix->Volume(voice.channel, MixVolume(volume));
     }
 }
 
 void AudioSystem::Pause() {
     m_paused = true;
     if (m_device) {
-        Mix_Pause(-1);
+        m_mix->Pause(-1);
     }
 }
 
 void AudioSystem::Resume() {
     m_paused = false;
     if (m_device) {
-        Mix_Resume(-1);
+        m_mix->Resume(-1);
     }
 }
 

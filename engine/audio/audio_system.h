@@ -24,6 +24,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/std_compat.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,11 +37,17 @@
 namespace engine {
 
 class World;
+struct MixerLibrary;
 
 /// Which output the system should try.
 enum class AudioOutput {
     /// The sound device; falls back to silent (one information log line) when it fails.
     Device,
+    /// The sound device, opened by OpenDevice once the run knows it goes ahead (the windowed
+    /// runner, once a display is found): silent until then, and a run that ends before never
+    /// touches the sound system. Clips loaded meanwhile keep where their files are, for the
+    /// device.
+    DeviceWhenOpened,
     /// No device: voices last their clips' length in game time.
     Silent,
 };
@@ -80,6 +87,10 @@ public:
 
     /// True when sound goes to a real device.
     bool HasDevice() const { return m_device; }
+    /// Opens the device of a system made with AudioOutput::DeviceWhenOpened, on the frame-loop
+    /// thread, once; falls back to silent as Device does. Clips may be loaded on another thread
+    /// meanwhile (a scene built beside the window). Does nothing for the other outputs.
+    void OpenDevice();
 
     /// The clip for a resource path (".ogg" preferred, then ".wav"), loaded once and cached by
     /// the path's lookup key; nullptr when there is none or it cannot be decoded (logged).
@@ -124,8 +135,8 @@ private:
         bool reserved = false;
     };
 
-    void OpenDevice();
-    static void PrepareConverters();
+    void OpenOutput();
+    void PrepareConverters() const;
     bool ChannelBusy(int channel) const;
     std::shared_ptr<const AudioClip> Decode(std::string_view path);
     double Now() const;
@@ -133,7 +144,12 @@ private:
 
     World& m_world;
     bool m_subsystem = false; // SDL's audio part, kept up after a failed open
-    bool m_device = false;
+    // Read by a scene being built on another thread while the device opens.
+    std::atomic<bool> m_device = false;
+    const MixerLibrary* m_mix = nullptr; // set once the device opens
+    bool m_opensLater = false;
+    // Clips keep where their files are only for a device, which decodes them.
+    const bool m_keepsFiles;
     bool m_paused = false;
     std::vector<Channel> m_channels;
     std::uint64_t m_nextSerial = 1;

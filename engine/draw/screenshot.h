@@ -9,7 +9,7 @@
 
 namespace engine {
 
-/// Writes surface to file as a PNG; false when SDL_image cannot.
+/// Writes surface to file as an RGBA PNG (libpng); false when it cannot.
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file);
 /// Makes a target of width x height, runs draw with it as the render target, reads it back and
 /// writes it to file as a PNG; the output is the render target again afterwards. False when any

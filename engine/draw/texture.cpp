@@ -5,7 +5,6 @@
 #include "engine/scene/log.h"
 #include "engine/scene/std_compat.h"
 
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
@@ -128,10 +127,8 @@ Texture::Decoded DecodeFile(const std::filesystem::path& file, Size expected) {
 // the CPU has no SSE at all, for the rest of the run (then every audio conversion fails and
 // blits lose their fast paths). Pictures decode with libpng alone, but the first scene may be
 // built beside the window, and its text labels make and convert surfaces: so the main thread
-// makes the first surface and the first conversion before any other thread can; SDL_image
-// (screenshots) is set up here too.
+// makes the first surface and the first conversion before any other thread can.
 bool PrepareSdlForDecoders() {
-    IMG_Init(IMG_INIT_PNG);
     const sdl::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 24, SDL_PIXELFORMAT_RGB24));
     if (pixel) {
         sdl::ToRgba(pixel.get());

@@ -1,6 +1,7 @@
 #include "engine/platform/runner.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/draw/picture_prefetch.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture.h"
@@ -95,25 +96,16 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     if (options.seed) {
         SeedRandom(*options.seed);
     }
-    // Starting SDL's video is the longest wait of a windowed start, so where the environment
-    // names a display the first scene is built meanwhile, for the start window, and the probe's
-    // answer is checked after. Elsewhere the display is probed before anything else, so that
-    // when there is none its reason is the only thing printed (the sound device would add lines
-    // of its own).
-    const bool windowed = !options.headless;
-    const bool probeFirst = windowed && !EnvironmentNamesDisplay();
-    DisplayProbe display;
-    if (probeFirst) {
-        display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
-        if (!display.found) {
-            std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
-            return 2;
-        }
+    if (!options.headless) {
+        StartLoadingMixer(); // while the display is probed; silent runs never need it
     }
     World world;
     // Physics and sound last the whole run and are in place before the first scene is built.
+    // The sound device opens only once a window can open, so that without a display its reason
+    // is the only thing printed.
     PhysicsStage physics(world);
-    AudioSystem audio(world, options.headless ? AudioOutput::Silent : AudioOutput::Device);
+    AudioSystem audio(world,
+                      options.headless ? AudioOutput::Silent : AudioOutput::DeviceWhenOpened);
     Session session{world, options, {}, nullptr, nullptr, {}};
     if (options.script) {
         ScriptFailure failure;
@@ -127,11 +119,10 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
         std::fprintf(stderr, "%s: %s\n", game.name.c_str(), refused->c_str());
         return 2;
     }
-    // Pictures are chosen for the scale the window is expected to draw at: the probe's, or
-    // before it the start window's on a display of ordinary density.
-    const float expected = windowed && !probeFirst
-                               ? ExpectedDrawScale(game.canvas, {}, {}, options.fullscreen)
-                               : display.drawScale;
+    // Pictures are chosen for the scale the window is expected to draw at: before the display
+    // is probed, the start window's on a display of ordinary density (1 headless).
+    const float expected =
+        options.headless ? 1.0f : ExpectedDrawScale(game.canvas, {}, {}, options.fullscreen);
     world.Resources().SetDrawScale(options.density.value_or(expected));
     const OneCopy oneCopy = TakeOneCopyLock(world, game, options.headless);
     if (oneCopy.endWith) {
@@ -143,26 +134,29 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     }
     world.SetInputStage(&session.pointer);
     const std::string firstScene = options.scene ? *options.scene : game.firstScene;
-    if (!windowed) {
+    // Held until the run ends: SDL's video stays up from the probe to the window.
+    DisplayProbe display;
+    if (options.headless) {
         // Built in place: headless runs stay one thread and decode only what they read.
         world.LoadSceneNow(firstScene);
     } else {
+        // Starting SDL's video is the longest wait of a windowed start: the first scene is
+        // built meanwhile.
         StartBuildingFirstScene(session, firstScene);
-        if (!probeFirst) {
-            display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
-            if (!display.found) {
-                session.AwaitFirstScene();
-                world.SetInputStage(nullptr);
-                std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
-                return 2;
-            }
-            if (!options.density && !SameDensityVariants(expected, display.drawScale)) {
-                // A display of high density: the scene is built again with its pictures.
-                session.AwaitFirstScene();
-                world.Resources().SetDrawScale(display.drawScale);
-                StartBuildingFirstScene(session, firstScene);
-            }
+        display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
+        if (!display.found) {
+            session.AwaitFirstScene();
+            world.SetInputStage(nullptr);
+            std::fprintf(stderr, "%s\n", NoDisplayMessage(game).c_str());
+            return 2;
         }
+        if (!options.density && !SameDensityVariants(expected, display.drawScale)) {
+            // A display of high density: the scene is built again with its pictures.
+            session.AwaitFirstScene();
+            world.Resources().SetDrawScale(display.drawScale);
+            StartBuildingFirstScene(session, firstScene);
+        }
+        audio.OpenDevice();
     }
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);
     session.AwaitFirstScene(); // a window that failed to open returns before waiting

@@ -122,6 +122,7 @@ elseif(CASE STREQUAL "bad-input")
         "--script|${WORK}/frames-fraction.txt|--headless|=\"1.5\" is not a whole number"
         "--data-dir|${WORK}/not-a-folder|--headless|=cannot keep the save file there"
         "NO_DISPLAY|--frames|2|=no display found"
+        "DEAD_DISPLAY|--frames|2|=no display found"
         "--headless|--seconds|inf|=bad value for --seconds: inf (more than 0 and at most 86400)"
         "--headless|--seconds|1e308|=bad value for --seconds: 1e308"
         "--headless|--frames|99999999|=bad value for --frames: 99999999"
@@ -145,6 +146,10 @@ elseif(CASE STREQUAL "bad-input")
             list(REMOVE_AT arguments 0)
         elseif(first STREQUAL "NO_DISPLAY")
             set(env ${env_unset} --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER)
+            list(REMOVE_AT arguments 0)
+        elseif(first STREQUAL "DEAD_DISPLAY")
+            # Named but gone: found out while the first scene is being built.
+            set(env ${env_unset} DISPLAY=:65000 --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER)
             list(REMOVE_AT arguments 0)
         endif()
         if(NOT arguments MATCHES "--data-dir")
@@ -170,17 +175,6 @@ elseif(CASE STREQUAL "bad-input")
     endforeach()
     if(EXISTS "${WORK}/--frames")
         message(FATAL_ERROR "--data-dir took the option --frames as its folder")
-    endif()
-    # A display named but gone: the first scene is being built (and the sound device open, which
-    # may say why it has no card first) when the probe finds no display. The reason ends it.
-    execute_process(
-        COMMAND "${CMAKE_COMMAND}" -E env ${env_unset} DISPLAY=:65000 --unset=WAYLAND_DISPLAY
-                --unset=SDL_VIDEODRIVER "${GAME}" --frames 2 --data-dir "${data}"
-        RESULT_VARIABLE code ERROR_VARIABLE err TIMEOUT 60)
-    if(NOT code STREQUAL "2" OR NOT err MATCHES "no display found[^\n]*\n$"
-       OR err MATCHES "Sanitizer|runtime error")
-        message(FATAL_ERROR "a display named but gone: exit code ${code}, expected 2 and the "
-                            "reason last\n${err}")
     endif()
     # A bad option is its line and where the options are listed, not the whole usage.
     execute_process(COMMAND "${GAME}" --bogus RESULT_VARIABLE code ERROR_VARIABLE err)

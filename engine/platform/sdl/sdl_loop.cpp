@@ -4,6 +4,7 @@
 #include "engine/draw/canvas_view.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/sprite.h"
+#include "engine/draw/texture.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/sdl/gl_probe.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/world.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -97,7 +97,16 @@ void SetIcon(SDL_Window* window, const ResourceStore& store, std::string_view ic
     }
     constexpr std::array<std::string_view, 1> kPng{".png"};
     const auto file = store.Find(icon, kPng);
-    sdl::SurfacePtr picture(file ? IMG_Load(file->string().c_str()) : nullptr);
+    const auto texture = file ? Texture::LoadFile(*file) : nullptr;
+    const std::span<const Pixel> pixels =
+        texture ? texture->TopDownRows() : std::span<const Pixel>{};
+    // SDL copies the icon: the surface only lends it the decoded pixels.
+    sdl::SurfacePtr picture(texture ? SDL_CreateRGBSurfaceWithFormatFrom(
+                                          const_cast<Pixel*>(pixels.data()), texture->StoredWidth(),
+                                          texture->StoredHeight(), 32,
+                                          texture->StoredWidth() * static_cast<int>(sizeof(Pixel)),
+                                          SDL_PIXELFORMAT_RGBA32)
+                                    : nullptr);
     if (!picture) {
         LogInfo("The window has no icon: no picture " + std::string(icon) + " in " +
                 store.Root().string());
@@ -194,14 +203,6 @@ float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, boo
         known && desktopBounds.x > 0 ? std::max(desktopPixels.x / desktopBounds.x, 1.0f) : 1.0f;
     const Vec2 window = fullscreen && known ? desktopPixels : kStartWindow * density;
     return CanvasView::Fit(canvas, window).scale;
-}
-
-bool EnvironmentNamesDisplay(EnvironmentLookup lookup) {
-    constexpr std::array<const char*, 3> kNames{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    return std::any_of(kNames.begin(), kNames.end(), [lookup](const char* name) {
-        const char* value = lookup(name);
-        return value != nullptr && *value != '\0';
-    });
 }
 
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass) {

@@ -9,7 +9,6 @@
 
 #include "engine/scene/math.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,14 +35,6 @@ struct DisplayProbe {
 /// Asks SDL about the main display; the video system stays up while the probe is held. The
 /// window class is set first, as SDL reads it when its video starts.
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass = {});
-
-/// How the environment is read: std::getenv, or a table in tests.
-using EnvironmentLookup = char* (*)(const char*);
-
-/// Whether the environment names a display or a video driver for SDL (DISPLAY, WAYLAND_DISPLAY
-/// or SDL_VIDEODRIVER set and not empty). Only a hint of what ProbeDisplay will find: a named
-/// display may be gone, and SDL may find a Wayland one that is not named.
-bool EnvironmentNamesDisplay(EnvironmentLookup lookup = std::getenv);
 
 /// The draw scale of a canvas in a window: pure arithmetic, for ProbeDisplay and its tests.
 /// desktopPixels and desktopBounds are the display's mode (pixels) and bounds (window units).

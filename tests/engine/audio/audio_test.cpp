@@ -12,6 +12,7 @@
 #include "engine/scene/trace.h"
 #include "engine/scene/world.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -423,6 +424,31 @@ TEST(AudioDevice, ThatDoesNotOpenLeavesOneInformationLineAndASilentRun) {
     EXPECT_TRUE(source.IsPlaying());
     world.Advance(0.2);
     EXPECT_FALSE(source.IsPlaying());
+}
+
+// The windowed runner builds its first scene, loading clips, before it knows a window can open;
+// the device opens after, and must play what was loaded before it.
+TEST(AudioDevice, OpenedLaterPlaysTheClipsLoadedBeforeIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::LogCapture log;
+    ContentFolder content;
+    content.Write("Sounds/blop.wav", Wav(0.5));
+    World world;
+    world.Resources().SetRoot(content.Root());
+    AudioSystem audio(world, AudioOutput::DeviceWhenOpened);
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of SDL's audio starts before it opens";
+    const auto clip = audio.Load("Sounds/blop");
+    ASSERT_NE(clip, nullptr);
+
+    audio.OpenDevice();
+    audio.OpenDevice();
+    ASSERT_TRUE(audio.HasDevice());
+    AudioSource& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.PlayOneShot(clip, 1);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NE(clip->Chunk(), nullptr) << "the clip kept its file for the device";
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(AudioWithoutSystem, SourcesPlayNothing) {
