@@ -405,13 +405,20 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AudioBehaviour,
                              return info.param == AudioOutput::Device ? "Device" : "Silent";
                          });
 
-TEST(AudioDevice, ThatDoesNotOpenLeavesOneInformationLineAndASilentRun) {
+// A world whose content holds one half-second clip, Sounds/blop.
+class AudioDevice : public ::testing::Test {
+protected:
+    AudioDevice() {
+        content.Write("Sounds/blop.wav", Wav(0.5));
+        world.Resources().SetRoot(content.Root());
+    }
+    ContentFolder content;
+    World world;
+};
+
+TEST_F(AudioDevice, ThatDoesNotOpenLeavesOneInformationLineAndASilentRun) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::LogCapture log;
-    ContentFolder content;
-    content.Write("Sounds/blop.wav", Wav(0.5));
-    World world;
-    world.Resources().SetRoot(content.Root());
     AudioSystem audio(world, AudioOutput::Device);
     EXPECT_FALSE(audio.HasDevice());
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -428,13 +435,9 @@ TEST(AudioDevice, ThatDoesNotOpenLeavesOneInformationLineAndASilentRun) {
 
 // The windowed runner builds its first scene, loading clips, before it knows a window can open;
 // the device opens after, and must play what was loaded before it.
-TEST(AudioDevice, OpenedLaterPlaysTheClipsLoadedBeforeIt) {
+TEST_F(AudioDevice, OpenedLaterPlaysTheClipsLoadedBeforeIt) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::LogCapture log;
-    ContentFolder content;
-    content.Write("Sounds/blop.wav", Wav(0.5));
-    World world;
-    world.Resources().SetRoot(content.Root());
     AudioSystem audio(world, AudioOutput::DeviceWhenOpened);
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of SDL's audio starts before it opens";
