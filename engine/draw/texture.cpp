@@ -153,6 +153,14 @@ std::shared_ptr<Texture> Texture::Make(int width, int height) {
     return std::make_shared<Texture>(width, height, std::vector<Pixel>{});
 }
 
+std::shared_ptr<Texture> Texture::MakeRemakable(int width, int height,
+                                                std::vector<Pixel> topDownRows,
+                                                std::function<std::vector<Pixel>()> remake) {
+    auto texture = std::make_shared<Texture>(width, height, std::move(topDownRows));
+    texture->m_remake = std::move(remake);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, int density,
                                            std::string* refusal) {
     const auto header = PngSize(file, density);
@@ -206,14 +214,19 @@ std::span<const Pixel> Texture::Pixels() const {
         Take(m_decoding.get());
     } else if (m_pixels.count == 0 && !m_file.empty()) {
         Take(DecodeFile(m_file, {StoredWidth(), StoredHeight()}));
+    } else if (m_pixels.count == 0 && m_remake) {
+        std::vector<Pixel> remade = m_remake();
+        remade.resize(static_cast<std::size_t>(StoredWidth()) * StoredHeight());
+        m_pixels = StoreOf(std::move(remade));
     }
     return m_pixels.Span();
 }
 
 std::span<Pixel> Texture::WritablePixels() {
     Pixels();
-    // Written pixels are no longer the file's: they stay in memory from now on.
+    // Written pixels are no longer the file's (or the remake's): they stay in memory from now on.
     m_file.clear();
+    m_remake = nullptr;
     m_opaque = false;
     ++m_version;
     return m_pixels.Span();
@@ -229,7 +242,7 @@ bool Texture::Opaque() const {
 }
 
 std::size_t Texture::Uploaded() const {
-    if (m_readable || m_file.empty() || m_decoding.valid()) {
+    if (m_readable || (m_file.empty() && !m_remake) || m_decoding.valid()) {
         return 0;
     }
     const std::size_t bytes = m_pixels.count * sizeof(Pixel);

@@ -1,6 +1,6 @@
 // A loaded picture's pixels: decoded when first read or drawn (on a worker when prefetched),
 // dropped from memory once the renderer has them, decoded again when read; readable and
-// written pictures keep theirs.
+// written pictures keep theirs. Made textures that can be made again drop theirs the same way.
 
 #include "tests/support/run_helpers.h"
 
@@ -132,6 +132,29 @@ TEST_F(TextureMemoryTest, ReadableAndWrittenPicturesKeepTheirCopy) {
     EXPECT_EQ(written->GetPixel(0, 0), kRed) << "a write is never lost to a decode";
 }
 
+// A made texture that can be made again gives up its copy once drawn, and is made again, once,
+// when read; written, it keeps its copy like any written picture.
+TEST_F(TextureMemoryTest, ARemakableTextureLetsItsCopyGoAndIsMadeAgainWhenRead) {
+    int remade = 0;
+    const auto remake = [&remade] {
+        ++remade;
+        return std::vector<Pixel>(16, kSeeThrough);
+    };
+    const auto texture = Texture::MakeRemakable(4, 4, std::vector<Pixel>(16, kSeeThrough), remake);
+    const auto written = Texture::MakeRemakable(4, 4, std::vector<Pixel>(16, kSeeThrough), remake);
+    written->SetPixel(0, 0, kRed);
+    DrawOnce(texture);
+    DrawOnce(written);
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_TRUE(written->HoldsPixels());
+    EXPECT_EQ(remade, 0) << "nothing made again until read";
+    EXPECT_EQ(texture->GetPixels(0, 0, 2, 1), (std::vector<Pixel>{kSeeThrough, kSeeThrough}));
+    EXPECT_EQ(texture->GetPixel(3, 3), kSeeThrough);
+    EXPECT_EQ(remade, 1) << "made again once, and kept";
+    EXPECT_EQ(written->GetPixel(0, 0), kRed);
+    EXPECT_EQ(remade, 1);
+}
+
 // What an upload lets go is what the renderer hands back to the system: the loaded copy's
 // bytes, once, and nothing for pictures that keep theirs.
 TEST_F(TextureMemoryTest, AnUploadTellsHowManyBytesOfCopyItLetGo) {
@@ -146,6 +169,9 @@ TEST_F(TextureMemoryTest, AnUploadTellsHowManyBytesOfCopyItLetGo) {
     EXPECT_EQ(readable->Uploaded(), 0U);
     EXPECT_EQ(written->Uploaded(), 0U);
     EXPECT_EQ(Texture::Make(4, 4)->Uploaded(), 0U);
+    const auto remakable = Texture::MakeRemakable(4, 4, std::vector<Pixel>(16, kRed),
+                                                  [] { return std::vector<Pixel>(16, kRed); });
+    EXPECT_EQ(remakable->Uploaded(), 4U * 4U * sizeof(Pixel));
 }
 
 TEST_F(TextureMemoryTest, OnlyPicturesOpaqueEverywhereAreOpaque) {
