@@ -1,5 +1,8 @@
 #include "engine/draw/background_layer.h"
 
+#include "engine/draw/software_stretch.h"
+#include "engine/draw/texture.h"
+
 namespace engine {
 
 bool BackgroundLayer::Holds(const DrawCommand& command, Vec2 output) const {
@@ -26,6 +29,46 @@ void BackgroundLayer::End(SDL_Renderer* renderer, const DrawCommand& command, Ve
     SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
     m_command = command;
     m_output = output;
+}
+
+bool BackgroundLayer::Stretch(SDL_Renderer* renderer, Uint32 format, const DrawCommand& command,
+                              const Placement& placed, Vec2 output) {
+    Clear();
+    const Texture& picture = *command.texture;
+    const std::span<const Pixel> rows = picture.TopDownRows();
+    const int width = static_cast<int>(output.x);
+    const int height = static_cast<int>(output.y);
+    const sdl::SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Pixel*>(rows.data()), picture.StoredWidth(), picture.StoredHeight(), 32,
+        picture.StoredWidth() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32));
+    m_texture.reset(
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (rows.empty() || !from || !m_texture ||
+        SDL_LockTexture(m_texture.get(), nullptr, &pixels, &pitch) != 0) {
+        Clear();
+        return false;
+    }
+    const sdl::SurfacePtr into(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format));
+    // Black where the picture does not reach.
+    const SDL_Rect at = SoftwareTarget(placed.target);
+    const bool covered = at.x <= 0 && at.y <= 0 && at.x + at.w >= width && at.y + at.h >= height;
+    const bool drawn = into &&
+                       (covered || SDL_FillRect(into.get(), nullptr,
+                                                SDL_MapRGBA(into->format, 0, 0, 0, 255)) == 0) &&
+                       SoftwareStretch(from.get(), placed.pixels, placed.target, into.get());
+    SDL_UnlockTexture(m_texture.get());
+    if (!drawn) {
+        Clear();
+        return false;
+    }
+    SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
+    m_command = command;
+    m_output = output;
+    return true;
 }
 
 void BackgroundLayer::CopyTo(SDL_Renderer* renderer, const SDL_Rect* clip) const {

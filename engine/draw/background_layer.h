@@ -24,6 +24,12 @@ public:
     /// Draws into the output again (the target drawn into before Begin); the layer now holds
     /// command drawn for output.
     void End(SDL_Renderer* renderer, const DrawCommand& command, Vec2 output);
+    /// Makes a new layer the size of output holding command, an opaque picture drawn untinted,
+    /// unturned and unmirrored where placed says, over black: stretched straight from the
+    /// picture's pixels in memory (software_stretch.h), with no upload of the picture. False
+    /// (and no layer) when SDL cannot, or the format is not one the stretch writes.
+    bool Stretch(SDL_Renderer* renderer, Uint32 format, const DrawCommand& command,
+                 const Placement& placed, Vec2 output);
     /// Copies the layer 1:1 into the output, within clip (all of it when null).
     void CopyTo(SDL_Renderer* renderer, const SDL_Rect* clip) const;
     /// Drops the layer; before the SDL renderer it belongs to goes.

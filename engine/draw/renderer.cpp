@@ -7,6 +7,7 @@
 #include "engine/draw/draw_order.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/frame_diff.h"
+#include "engine/draw/picture_prefetch.h"
 #include "engine/draw/prescale_cache.h"
 #include "engine/draw/screenshot.h"
 #include "engine/draw/sdl_handles.h"
@@ -117,7 +118,8 @@ struct Renderer::Impl : DrawContext {
     PixelBox OutputBox() const;
     bool WantsLayer(const std::vector<DrawCommand>& frame) const;
     bool LayerReady();
-    void DropLayeredPicture(const DrawCommand& command);
+    bool DrawnElsewhere(const DrawCommand& command) const;
+    bool StretchesFromMemory(const DrawCommand& command);
     void RedrawWhole();
     bool RedrawChanges();
     void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
@@ -258,6 +260,9 @@ void Renderer::Impl::DrawAll(World& world) {
 
 bool Renderer::Impl::RedrawIfChanged(World& world) {
     Record(world);
+    // Handed back at once, before the frame's uploads peak.
+    copiesLetGo += LetGoOfPrefetchedPicturesNotIn(recording);
+    ReturnCopiesLetGo();
     const bool sameView = view == shownView;
     if (!forceRedraw && sameView && recording == shown) {
         return false;
@@ -315,6 +320,13 @@ bool Renderer::Impl::LayerReady() {
     if (layer.Holds(command, view.output)) {
         return true;
     }
+    const bool onlyInLayer = window && command.Textured() && !DrawnElsewhere(command);
+    if (onlyInLayer && StretchesFromMemory(command)) {
+        // The layer now holds all of the picture a window draws: its copy goes as after an upload.
+        copiesLetGo += command.texture->Uploaded();
+        uploads.Drop(command.texture.get());
+        return true;
+    }
     // Uploaded first, so that the picture's decoded copy is let go before the layer is made.
     if (command.Textured()) {
         uploads.Of(renderer.get(), command.texture);
@@ -324,34 +336,44 @@ bool Renderer::Impl::LayerReady() {
     }
     Replay(command);
     layer.End(renderer.get(), command, view.output);
-    DropLayeredPicture(command);
+    // Once the layer holds the background, a window needs its full-size upload again only to
+    // draw the layer anew (a resize), when it is made again from the picture: until then it
+    // would hold a copy of the largest picture for nothing. Kept in memory, where screenshots
+    // draw the background without the layer.
+    if (onlyInLayer) {
+        uploads.Drop(command.texture.get());
+    }
     return true;
 }
 
-// Once the layer holds the background, a window needs its full-size upload again only to draw
-// the layer anew (a resize), when it is made again from the picture: until then it would hold
-// a copy of the largest picture for nothing. Kept when the frame draws the picture elsewhere
-// too, and in memory, where screenshots draw the background without the layer.
-void Renderer::Impl::DropLayeredPicture(const DrawCommand& command) {
-    if (!window || !command.Textured()) {
-        return;
-    }
-    const auto drawnElsewhere =
-        std::any_of(recording.begin() + 1, recording.end(), [&command](const DrawCommand& other) {
-            return other.texture == command.texture;
-        });
-    if (!drawnElsewhere) {
-        uploads.Drop(command.texture.get());
-    }
+bool Renderer::Impl::DrawnElsewhere(const DrawCommand& command) const {
+    return std::any_of(
+        recording.begin() + 1, recording.end(),
+        [&command](const DrawCommand& other) { return other.texture == command.texture; });
+}
+
+// An opaque background drawn untinted, unturned and unmirrored is stretched into the layer
+// straight from its decoded copy, as the software renderer would draw its upload: no upload is
+// made (at 1920x1080, 8 MB beside the copy) and no converted copy for the window's format.
+bool Renderer::Impl::StretchesFromMemory(const DrawCommand& command) {
+    const Placement placed = Place(command, view);
+    const SDL_Color tint = Tint(command.color);
+    const bool plain = placed.visible && !placed.filled && !placed.mirrored &&
+                       placed.angle == 0.0 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+                       tint.a == 255;
+    return plain && command.texture->Opaque() &&
+           layer.Stretch(renderer.get(), outputFormat, command, placed, view.output);
 }
 
 void Renderer::Impl::RedrawWhole() {
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
     std::size_t first = 0;
     if (WantsLayer(recording) && LayerReady()) {
+        // The size of the output and unblended, the layer sets every pixel: nothing to clear.
         layer.CopyTo(renderer.get(), nullptr);
         first = 1;
+    } else {
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
     }
     const std::vector<Placement> placed = PlaceAll();
     for (const std::size_t i : DrawOrder(placed, first, nullptr)) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -242,9 +243,19 @@ bool Texture::Opaque() const {
 }
 
 std::size_t Texture::Uploaded() const {
-    if (m_readable || (m_file.empty() && !m_remake) || m_decoding.valid()) {
+    return m_decoding.valid() ? 0 : LetGo();
+}
+
+std::size_t Texture::LetGo() const {
+    if (m_readable || (m_file.empty() && !m_remake)) {
         return 0;
     }
+    // A decoding done holds its pixels, counted as the copy's; one under way finishes unused.
+    if (m_decoding.valid() &&
+        m_decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        Take(m_decoding.get());
+    }
+    m_decoding = {};
     const std::size_t bytes = m_pixels.count * sizeof(Pixel);
     m_pixels = {};
     return bytes;

@@ -95,6 +95,10 @@ public:
     /// Called by the renderer once the pixels are on the GPU: a loaded (or remakable), unwritten
     /// picture that is not readable lets its copy go. Returns the bytes let go.
     std::size_t Uploaded() const;
+    /// Lets go of a loaded (or remakable), unwritten picture's copy, or of its decoding under
+    /// way (left to finish unused), unless it is readable; its next use decodes the file (or
+    /// remakes it) again. Returns the bytes let go.
+    std::size_t LetGo() const;
     /// True while the pixels are in memory (or decoding).
     bool HoldsPixels() const { return m_pixels.count > 0 || m_decoding.valid(); }
     /// Starts decoding a loaded picture's pixels on a worker thread unless they are in memory

@@ -112,6 +112,31 @@ TEST_F(TextureMemoryTest, APictureDecodesOnlyOnceReadDrawnOrPrefetched) {
     EXPECT_FALSE(unused->HoldsPixels());
 }
 
+// What the world hides as it starts, after the start's walk, is not kept decoded by the first
+// frame; drawn later, it decodes again.
+TEST_F(TextureMemoryTest, TheFirstFrameLetsGoOfWhatTheWalkPrefetchedAndItDoesNotDraw) {
+    const auto shown = Texture::LoadFile(WritePicture(folder, "s.png", kSeeThrough));
+    const auto hidden = Texture::LoadFile(WritePicture(folder, "h.png", kSeeThrough));
+    world.CreateObject("Shown").AddComponent<Image>().SetSprite(Sprite::Whole(shown));
+    ImageDef def;
+    def.sprite = Sprite::Whole(hidden);
+    def.size = {400, 400};
+    SceneObject& panel = world.CreateObject("Panel");
+    panel.SetLocalPosition({960, 540, 0});
+    panel.AddComponent<Image>(def);
+    PrefetchDrawnPictures(world);
+    ASSERT_TRUE(hidden->HoldsPixels());
+    panel.SetActive(false);
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    EXPECT_FALSE(hidden->HoldsPixels()) << "hidden after the walk: let go";
+    EXPECT_FALSE(shown->HoldsPixels()) << "drawn, and its copy let go";
+    panel.SetActive(true);
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    const std::vector<Pixel> output = renderer->ReadOutput();
+    // The panel's picture over the middle of the canvas, its top half red.
+    EXPECT_EQ(output[440 * 1920 + 960], kRed);
+}
+
 TEST_F(TextureMemoryTest, AfterUploadTheCopyGoesAndAReadDecodesTheFileAgain) {
     const auto texture = Texture::LoadFile(WritePicture(folder, "a.png", kSeeThrough));
     DrawOnce(texture);
