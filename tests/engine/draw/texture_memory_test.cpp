@@ -180,6 +180,26 @@ TEST_F(TextureMemoryTest, ARemakableTextureLetsItsCopyGoAndIsMadeAgainWhenRead) 
     EXPECT_EQ(remade, 1);
 }
 
+// A text label's picture on a panel the world hides as it starts is let go by the first frame
+// like a loaded one, and made again when the panel shows.
+TEST_F(TextureMemoryTest, AHiddenRemakableTextureIsLetGoByTheFirstFrameAndMadeAgainWhenShown) {
+    const auto remake = [] { return std::vector<Pixel>(16, kRed); };
+    const auto text = Texture::MakeRemakable(4, 4, remake(), remake);
+    ImageDef def;
+    def.sprite = Sprite::Whole(text);
+    def.size = {400, 400};
+    SceneObject& panel = world.CreateObject("Panel");
+    panel.SetLocalPosition({960, 540, 0});
+    panel.AddComponent<Image>(def);
+    PrefetchDrawnPictures(world);
+    panel.SetActive(false);
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    EXPECT_FALSE(text->HoldsPixels());
+    panel.SetActive(true);
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    EXPECT_EQ(renderer->ReadOutput()[540 * 1920 + 960], kRed);
+}
+
 // What an upload lets go is what the renderer hands back to the system: the loaded copy's
 // bytes, once, and nothing for pictures that keep theirs.
 TEST_F(TextureMemoryTest, AnUploadTellsHowManyBytesOfCopyItLetGo) {
