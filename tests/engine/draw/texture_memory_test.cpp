@@ -76,6 +76,17 @@ protected:
         ASSERT_TRUE(renderer->DrawIfChanged(world));
     }
 
+    // A panel over the middle of the canvas showing the texture.
+    SceneObject& AddPanel(const std::shared_ptr<Texture>& texture) {
+        ImageDef def;
+        def.sprite = Sprite::Whole(texture);
+        def.size = {400, 400};
+        SceneObject& panel = world.CreateObject("Panel");
+        panel.SetLocalPosition({960, 540, 0});
+        panel.AddComponent<Image>(def);
+        return panel;
+    }
+
     TempFolder folder;
     World world;
     std::unique_ptr<Renderer> renderer = Renderer::Offscreen(world.ScreenSize());
@@ -118,12 +129,7 @@ TEST_F(TextureMemoryTest, TheFirstFrameLetsGoOfWhatTheWalkPrefetchedAndItDoesNot
     const auto shown = Texture::LoadFile(WritePicture(folder, "s.png", kSeeThrough));
     const auto hidden = Texture::LoadFile(WritePicture(folder, "h.png", kSeeThrough));
     world.CreateObject("Shown").AddComponent<Image>().SetSprite(Sprite::Whole(shown));
-    ImageDef def;
-    def.sprite = Sprite::Whole(hidden);
-    def.size = {400, 400};
-    SceneObject& panel = world.CreateObject("Panel");
-    panel.SetLocalPosition({960, 540, 0});
-    panel.AddComponent<Image>(def);
+    SceneObject& panel = AddPanel(hidden);
     PrefetchDrawnPictures(world);
     ASSERT_TRUE(hidden->HoldsPixels());
     panel.SetActive(false);
@@ -185,12 +191,7 @@ TEST_F(TextureMemoryTest, ARemakableTextureLetsItsCopyGoAndIsMadeAgainWhenRead) 
 TEST_F(TextureMemoryTest, AHiddenRemakableTextureIsLetGoByTheFirstFrameAndMadeAgainWhenShown) {
     const auto remake = [] { return std::vector<Pixel>(16, kRed); };
     const auto text = Texture::MakeRemakable(4, 4, remake(), remake);
-    ImageDef def;
-    def.sprite = Sprite::Whole(text);
-    def.size = {400, 400};
-    SceneObject& panel = world.CreateObject("Panel");
-    panel.SetLocalPosition({960, 540, 0});
-    panel.AddComponent<Image>(def);
+    SceneObject& panel = AddPanel(text);
     PrefetchDrawnPictures(world);
     panel.SetActive(false);
     ASSERT_TRUE(renderer->DrawIfChanged(world));
