@@ -2,6 +2,7 @@
 
 #include "engine/draw/background_layer.h"
 #include "engine/draw/dirty_area.h"
+#include "engine/draw/draw_batches.h"
 #include "engine/draw/draw_command.h"
 #include "engine/draw/draw_order.h"
 #include "engine/draw/drawable.h"
@@ -126,6 +127,9 @@ struct Renderer::Impl : DrawContext {
     void RedrawWhole();
     bool RedrawChanges();
     void RedrawBox(const PixelBox& box, const std::vector<Placement>& placed, std::size_t first);
+    std::vector<Placement> PlaceAll() const;
+    std::vector<std::size_t> DrawOrder(const std::vector<Placement>& placed, std::size_t first,
+                                       const PixelBox* box) const;
     void ReturnCopiesLetGo();
     bool SaveTarget(const std::filesystem::path& file, World& world);
 };
@@ -436,11 +440,48 @@ void Renderer::Impl::RedrawWhole() {
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
     }
-    for (std::size_t i = first; i < recording.size(); ++i) {
-        Replay(recording[i], true);
+    const std::vector<Placement> placed = PlaceAll();
+    for (const std::size_t i : DrawOrder(placed, first, nullptr)) {
+        Replay(recording[i], placed[i], true);
     }
     ++counts.whole;
     counts.pixels += OutputBox().Area();
+}
+
+std::vector<Placement> Renderer::Impl::PlaceAll() const {
+    std::vector<Placement> placed;
+    placed.reserve(recording.size());
+    for (const DrawCommand& command : recording) {
+        placed.push_back(Place(command, view));
+    }
+    return placed;
+}
+
+// The quads from first on (those that reach the box, when one is given) in the order to draw
+// them: as recorded, or for accelerated renderers brought together by state (draw_batches.h).
+std::vector<std::size_t> Renderer::Impl::DrawOrder(const std::vector<Placement>& placed,
+                                                   std::size_t first, const PixelBox* box) const {
+    std::vector<std::size_t> drawn;
+    for (std::size_t i = first; i < recording.size(); ++i) {
+        if (box == nullptr || (placed[i].visible && placed[i].bounds.Overlaps(*box))) {
+            drawn.push_back(i);
+        }
+    }
+    if (!accelerated) {
+        return drawn;
+    }
+    std::vector<BatchItem> items;
+    items.reserve(drawn.size());
+    for (const std::size_t i : drawn) {
+        const DrawCommand& command = recording[i];
+        items.push_back({{command.Textured() ? command.texture.get() : nullptr, placed[i].filled},
+                         placed[i].visible ? placed[i].bounds : PixelBox{}});
+    }
+    std::vector<std::size_t> order = BatchedOrder(items);
+    for (std::size_t& i : order) {
+        i = drawn[i];
+    }
+    return order;
 }
 
 // Redraws the boxes where the recording differs from the frame shown; false (nothing drawn)
@@ -495,10 +536,8 @@ void Renderer::Impl::RedrawBox(const PixelBox& box, const std::vector<Placement>
     if (first > 0) {
         layer.CopyTo(renderer.get(), &clip);
     }
-    for (std::size_t i = first; i < recording.size(); ++i) {
-        if (placed[i].visible && placed[i].bounds.Overlaps(box)) {
-            Replay(recording[i], placed[i], true);
-        }
+    for (const std::size_t i : DrawOrder(placed, first, &box)) {
+        Replay(recording[i], placed[i], true);
     }
 }
 

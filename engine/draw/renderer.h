@@ -35,6 +35,9 @@
 // - A frame that changed over more than half the output, or whose background changed, is
 //   redrawn whole.
 // - The window is presented whole either way.
+// - Accelerated renderers draw the quads of one picture one after another wherever no quad in
+//   between shares a pixel with them (draw_batches.h): the same pixels, with fewer switches of
+//   the driver's state, each of which Mesa's software OpenGL keeps a copy of until the present.
 
 #include "engine/draw/canvas_view.h"
 #include "engine/scene/color.h"

@@ -81,14 +81,18 @@ std::vector<Pixel> PixelsOf(SDL_Surface* surface) {
 }
 
 struct Layout {
-    int width = 0;
-    int height = 0;
-    std::vector<Pixel> pixels; // empty when nothing could be drawn
+    std::shared_ptr<Texture> texture;
     std::vector<std::string> lines;
 };
 
-Layout Rasterise(std::string_view utf8, int size, float maxWidth, TextAlign align,
-                 const FontFiles& files) {
+// The text drawn into a surface of its lines' size, and the lines; no surface without a font.
+struct Drawn {
+    sdl::SurfacePtr canvas;
+    std::vector<std::string> lines;
+};
+
+Drawn DrawText(std::string_view utf8, int size, float maxWidth, TextAlign align,
+               const FontFiles& files) {
     TTF_Font* latin = FontFor(files, FontRole::Latin, size);
     if (!latin) {
         return {};
@@ -97,20 +101,20 @@ Layout Rasterise(std::string_view utf8, int size, float maxWidth, TextAlign alig
     const auto measure = [&](std::u32string_view run) {
         return static_cast<float>(WidthOf(RunsOf(run, files, size)));
     };
-    Layout layout;
+    Drawn drawn;
     std::vector<std::vector<Run>> lines;
     int width = 1;
     for (const LineSpan& span : BreakLines(text, maxWidth, measure)) {
         const std::u32string_view line =
             std::u32string_view(text).substr(span.begin, span.end - span.begin);
-        layout.lines.push_back(ToUtf8(line));
+        drawn.lines.push_back(ToUtf8(line));
         lines.push_back(RunsOf(line, files, size));
         width = std::max(width, WidthOf(lines.back()));
     }
     const int lineHeight = std::max(TTF_FontLineSkip(latin), size);
-    sdl::SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(
+    drawn.canvas.reset(SDL_CreateRGBSurfaceWithFormat(
         0, width, lineHeight * static_cast<int>(lines.size()), 32, SDL_PIXELFORMAT_RGBA32));
-    if (!canvas) {
+    if (!drawn.canvas) {
         return {};
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -119,15 +123,30 @@ Layout Rasterise(std::string_view utf8, int size, float maxWidth, TextAlign alig
         for (const Run& run : lines[i]) {
             if (run.font) {
                 const int baselineShift = TTF_FontAscent(latin) - TTF_FontAscent(run.font);
-                BlitRun(canvas.get(), run, x, static_cast<int>(i) * lineHeight + baselineShift);
+                BlitRun(drawn.canvas.get(), run, x,
+                        static_cast<int>(i) * lineHeight + baselineShift);
             }
             x += run.width;
         }
     }
-    layout.width = canvas->w;
-    layout.height = canvas->h;
-    layout.pixels = PixelsOf(canvas.get());
-    return layout;
+    return drawn;
+}
+
+// The rasterised text as a texture that lets its copy go once uploaded: the same text, size,
+// width and alignment draw the same pixels again when they are read.
+Layout Rasterise(std::string_view utf8, int size, float maxWidth, TextAlign align,
+                 const FontFiles& files) {
+    Drawn drawn = DrawText(utf8, size, maxWidth, align, files);
+    if (!drawn.canvas) {
+        return {};
+    }
+    auto remake = [text = std::string(utf8), size, maxWidth, align, &files] {
+        const Drawn again = DrawText(text, size, maxWidth, align, files);
+        return again.canvas ? PixelsOf(again.canvas.get()) : std::vector<Pixel>{};
+    };
+    SDL_Surface* canvas = drawn.canvas.get();
+    return {Texture::MakeRemakable(canvas->w, canvas->h, PixelsOf(canvas), std::move(remake)),
+            std::move(drawn.lines)};
 }
 
 const FontFiles& CachedFontFiles(const ResourceStore& store) {
@@ -175,17 +194,9 @@ std::shared_ptr<Texture> TextLabel::Rendered() {
         m_rendered.reset();
         m_lines.clear();
         if (!m_text.empty() && m_fontSize > 0) {
-            const FontFiles& files = CachedFontFiles(GetWorld().Resources());
-            Layout layout = Rasterise(m_text, m_fontSize, Size().x, m_align, files);
-            if (!layout.pixels.empty()) {
-                // Once uploaded, the pixels are let go and drawn again from the same text when
-                // they are wanted (the output changed size, a screenshot).
-                m_rendered = Texture::MakeRedrawable(
-                    layout.width, layout.height, std::move(layout.pixels),
-                    [text = m_text, size = m_fontSize, width = Size().x, align = m_align, &files] {
-                        return Rasterise(text, size, width, align, files).pixels;
-                    });
-            }
+            Layout layout = Rasterise(m_text, m_fontSize, Size().x, m_align,
+                                      CachedFontFiles(GetWorld().Resources()));
+            m_rendered = std::move(layout.texture);
             m_lines = std::move(layout.lines);
         }
     }

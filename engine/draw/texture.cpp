@@ -154,11 +154,11 @@ std::shared_ptr<Texture> Texture::Make(int width, int height) {
     return std::make_shared<Texture>(width, height, std::vector<Pixel>{});
 }
 
-std::shared_ptr<Texture> Texture::MakeRedrawable(int width, int height,
-                                                 std::vector<Pixel> topDownRows,
-                                                 std::function<std::vector<Pixel>()> redraw) {
+std::shared_ptr<Texture> Texture::MakeRemakable(int width, int height,
+                                                std::vector<Pixel> topDownRows,
+                                                std::function<std::vector<Pixel>()> remake) {
     auto texture = std::make_shared<Texture>(width, height, std::move(topDownRows));
-    texture->m_redraw = std::move(redraw);
+    texture->m_remake = std::move(remake);
     return texture;
 }
 
@@ -215,19 +215,19 @@ std::span<const Pixel> Texture::Pixels() const {
         Take(m_decoding.get());
     } else if (m_pixels.count == 0 && !m_file.empty()) {
         Take(DecodeFile(m_file, {StoredWidth(), StoredHeight()}));
-    } else if (m_pixels.count == 0 && m_redraw && m_width > 0 && m_height > 0) {
-        std::vector<Pixel> pixels = m_redraw();
-        pixels.resize(static_cast<std::size_t>(StoredWidth()) * StoredHeight());
-        m_pixels = StoreOf(std::move(pixels));
+    } else if (m_pixels.count == 0 && m_remake) {
+        std::vector<Pixel> remade = m_remake();
+        remade.resize(static_cast<std::size_t>(StoredWidth()) * StoredHeight());
+        m_pixels = StoreOf(std::move(remade));
     }
     return m_pixels.Span();
 }
 
 std::span<Pixel> Texture::WritablePixels() {
     Pixels();
-    // Written pixels are no longer the file's: they stay in memory from now on.
+    // Written pixels are no longer the file's (or the remake's): they stay in memory from now on.
     m_file.clear();
-    m_redraw = nullptr;
+    m_remake = nullptr;
     m_opaque = false;
     ++m_version;
     return m_pixels.Span();

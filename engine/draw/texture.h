@@ -14,9 +14,8 @@
 // way, or decodes the file where it is. Decoders never touch video or GL: the renderer makes its
 // textures on the main thread. Once uploaded, a loaded picture that was never written gives up
 // its copy in memory, unless marked readable; reading its pixels later decodes the file again,
-// once, and keeps the copy from then on. A picture drawn by code that can draw it again (a text
-// label's rasterised text, MakeRedrawable) lets its copy go the same way and is drawn again
-// when its pixels are next wanted.
+// once, and keeps the copy from then on. A made texture that can be made again (a text label's
+// rasterised text) gives up its copy the same way, and is made again when read.
 //
 // Density. A picture loaded at density 2 (a double-size file drawn in place of a normal one on
 // a high-density screen) holds two stored pixels a side for each of its pixels. Everything the
@@ -51,12 +50,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
 public:
     /// A transparent texture of the given size (negative sizes count as 0).
     static std::shared_ptr<Texture> Make(int width, int height);
-    /// A texture of those pixels that redraw can draw again, at the same size, whenever they
-    /// are wanted after its copy was let go (see above); pixels falling short of the size are
-    /// transparent. Counts as not opaque, like a made texture.
-    static std::shared_ptr<Texture> MakeRedrawable(int width, int height,
-                                                   std::vector<Pixel> topDownRows,
-                                                   std::function<std::vector<Pixel>()> redraw);
+    /// A texture of the given pixels (rows from the top) that remake gives again whenever asked:
+    /// once uploaded it lets its copy go like a loaded picture, and its next read remakes it.
+    static std::shared_ptr<Texture> MakeRemakable(int width, int height,
+                                                  std::vector<Pixel> topDownRows,
+                                                  std::function<std::vector<Pixel>()> remake);
     /// Loads a PNG file; nullptr, with the reason in refusal when given, when it is missing, its
     /// header is unreadable, it is larger than kLargestPictureSide times density a side, it is
     /// cut short, or its size does not divide by density. All of that is read from the file's
@@ -94,16 +92,16 @@ public:
     /// Keeps the copy in memory after upload, for pictures read often.
     void MarkReadable() { m_readable = true; }
     bool Readable() const { return m_readable; }
-    /// Called by the renderer once the pixels are on the GPU: a loaded or redrawable, unwritten
+    /// Called by the renderer once the pixels are on the GPU: a loaded (or remakable), unwritten
     /// picture that is not readable lets its copy go. Returns the bytes let go.
     std::size_t Uploaded() const;
-    /// Lets go of a loaded or redrawable, unwritten picture's copy, or of its decoding under
+    /// Lets go of a loaded (or remakable), unwritten picture's copy, or of its decoding under
     /// way (left to finish unused), unless it is readable; its next use decodes the file (or
-    /// draws the pixels) again. Returns the bytes let go.
+    /// remakes it) again. Returns the bytes let go.
     std::size_t LetGo() const;
-    /// True when the copy can be let go and made again: a loaded or redrawable, unwritten
+    /// True when the copy can be let go and made again: a loaded or remakable, unwritten
     /// picture.
-    bool CanBeMadeAgain() const { return !m_file.empty() || m_redraw != nullptr; }
+    bool CanBeMadeAgain() const { return !m_file.empty() || m_remake != nullptr; }
     /// True while the pixels are in memory (or decoding).
     bool HoldsPixels() const { return m_pixels.count > 0 || m_decoding.valid(); }
     /// Starts decoding a loaded picture's pixels on a worker thread unless they are in memory
@@ -144,7 +142,7 @@ private:
     mutable PixelStore m_pixels;
     mutable std::future<Decoded> m_decoding;
     std::filesystem::path m_file; // the picture's file while its pixels are as loaded
-    std::function<std::vector<Pixel>()> m_redraw; // draws the pixels again while unwritten
+    std::function<std::vector<Pixel>()> m_remake; // gives the pixels again, until written
     std::uint64_t m_version = 1;
     mutable bool m_opaque = false;
     mutable bool m_opacityKnown = true; // false for a loaded picture until it is first decoded

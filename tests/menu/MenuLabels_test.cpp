@@ -4,12 +4,14 @@
 #include "menu/MenuLabels.h"
 
 #include "engine/draw/font_library.h"
+#include "engine/draw/renderer.h"
 #include "engine/draw/text_label.h"
 #include "engine/draw/texture.h"
 #include "engine/scene/scene_object.h"
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -147,6 +149,26 @@ INSTANTIATE_TEST_SUITE_P(
         LabelsIn{"japanese", "たいようけい", "せってい", "ことば", "おうちの かたへ"},
         LabelsIn{"klingon", "Solar System", "Settings", "Language", "For grown-ups"}),
     [](const auto& info) { return std::string(info.param.language); });
+
+// A label's rasterised text lets its copy go once a renderer has it, like a loaded picture, and
+// reads back the same pixels, drawn again from the same text (two fonts in Japanese).
+TEST_F(MenuLabelsTest, ADrawnLabelLetsItsCopyGoAndReadsBackTheSamePixels) {
+    StartIn("japanese");
+    for (const char* path : {"MainMenu/Title", "MainMenu/SolarSystem/Label"}) {
+        SCOPED_TRACE(path);
+        const auto rendered = driver->Object(path).GetComponent<engine::TextLabel>()->Rendered();
+        ASSERT_NE(rendered, nullptr);
+        const int w = rendered->Width();
+        const int h = rendered->Height();
+        const std::vector<engine::Pixel> before = rendered->GetPixels(0, 0, w, h);
+        ASSERT_TRUE(std::any_of(before.begin(), before.end(),
+                                [](const engine::Pixel& p) { return p.a > 0; }));
+        const auto renderer = engine::Renderer::Offscreen(driver->world.ScreenSize());
+        ASSERT_TRUE(renderer->DrawIfChanged(driver->world));
+        EXPECT_FALSE(rendered->HoldsPixels());
+        EXPECT_EQ(rendered->GetPixels(0, 0, w, h), before);
+    }
+}
 
 // A language chosen on the language panel relabels the menu behind it at once.
 TEST_F(MenuLabelsTest, ALanguageChosenInTheMenuRelabelsItAtOnce) {

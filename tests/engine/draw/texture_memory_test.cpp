@@ -1,7 +1,7 @@
 // A loaded picture's pixels: decoded when first read or drawn (on a worker when prefetched),
 // dropped from memory once the renderer has them, decoded again when read; readable and
-// written pictures keep theirs. Redrawable pictures (rasterised text) are let go the same way,
-// and so are the uploads of pictures drawn only through their prescaled copies.
+// written pictures keep theirs. Made textures that can be made again drop theirs the same way.
+// The software renderer drops the uploads of pictures it draws only through prescaled copies.
 
 #include "tests/support/run_helpers.h"
 
@@ -78,6 +78,17 @@ protected:
         ASSERT_TRUE(renderer->DrawIfChanged(world));
     }
 
+    // A panel over the middle of the canvas showing the texture.
+    SceneObject& AddPanel(const std::shared_ptr<Texture>& texture) {
+        ImageDef def;
+        def.sprite = Sprite::Whole(texture);
+        def.size = {400, 400};
+        SceneObject& panel = world.CreateObject("Panel");
+        panel.SetLocalPosition({960, 540, 0});
+        panel.AddComponent<Image>(def);
+        return panel;
+    }
+
     TempFolder folder;
     World world;
     std::unique_ptr<Renderer> renderer = Renderer::Offscreen(world.ScreenSize());
@@ -120,12 +131,7 @@ TEST_F(TextureMemoryTest, TheFirstFrameLetsGoOfWhatTheWalkPrefetchedAndItDoesNot
     const auto shown = Texture::LoadFile(WritePicture(folder, "s.png", kSeeThrough));
     const auto hidden = Texture::LoadFile(WritePicture(folder, "h.png", kSeeThrough));
     world.CreateObject("Shown").AddComponent<Image>().SetSprite(Sprite::Whole(shown));
-    ImageDef def;
-    def.sprite = Sprite::Whole(hidden);
-    def.size = {400, 400};
-    SceneObject& panel = world.CreateObject("Panel");
-    panel.SetLocalPosition({960, 540, 0});
-    panel.AddComponent<Image>(def);
+    SceneObject& panel = AddPanel(hidden);
     PrefetchDrawnPictures(world);
     ASSERT_TRUE(hidden->HoldsPixels());
     panel.SetActive(false);
@@ -159,6 +165,44 @@ TEST_F(TextureMemoryTest, ReadableAndWrittenPicturesKeepTheirCopy) {
     EXPECT_EQ(written->GetPixel(0, 0), kRed) << "a write is never lost to a decode";
 }
 
+// A made texture that can be made again gives up its copy once drawn, and is made again, once,
+// when read; written, it keeps its copy like any written picture.
+TEST_F(TextureMemoryTest, ARemakableTextureLetsItsCopyGoAndIsMadeAgainWhenRead) {
+    int remade = 0;
+    const auto remake = [&remade] {
+        ++remade;
+        return std::vector<Pixel>(16, kSeeThrough);
+    };
+    const auto texture = Texture::MakeRemakable(4, 4, std::vector<Pixel>(16, kSeeThrough), remake);
+    const auto written = Texture::MakeRemakable(4, 4, std::vector<Pixel>(16, kSeeThrough), remake);
+    written->SetPixel(0, 0, kRed);
+    DrawOnce(texture);
+    DrawOnce(written);
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_TRUE(written->HoldsPixels());
+    EXPECT_EQ(remade, 0) << "nothing made again until read";
+    EXPECT_EQ(texture->GetPixels(0, 0, 2, 1), (std::vector<Pixel>{kSeeThrough, kSeeThrough}));
+    EXPECT_EQ(texture->GetPixel(3, 3), kSeeThrough);
+    EXPECT_EQ(remade, 1) << "made again once, and kept";
+    EXPECT_EQ(written->GetPixel(0, 0), kRed);
+    EXPECT_EQ(remade, 1);
+}
+
+// A text label's picture on a panel the world hides as it starts is let go by the first frame
+// like a loaded one, and made again when the panel shows.
+TEST_F(TextureMemoryTest, AHiddenRemakableTextureIsLetGoByTheFirstFrameAndMadeAgainWhenShown) {
+    const auto remake = [] { return std::vector<Pixel>(16, kRed); };
+    const auto text = Texture::MakeRemakable(4, 4, remake(), remake);
+    SceneObject& panel = AddPanel(text);
+    PrefetchDrawnPictures(world);
+    panel.SetActive(false);
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    EXPECT_FALSE(text->HoldsPixels());
+    panel.SetActive(true);
+    ASSERT_TRUE(renderer->DrawIfChanged(world));
+    EXPECT_EQ(renderer->ReadOutput()[540 * 1920 + 960], kRed);
+}
+
 // What an upload lets go is what the renderer hands back to the system: the loaded copy's
 // bytes, once, and nothing for pictures that keep theirs.
 TEST_F(TextureMemoryTest, AnUploadTellsHowManyBytesOfCopyItLetGo) {
@@ -173,6 +217,9 @@ TEST_F(TextureMemoryTest, AnUploadTellsHowManyBytesOfCopyItLetGo) {
     EXPECT_EQ(readable->Uploaded(), 0U);
     EXPECT_EQ(written->Uploaded(), 0U);
     EXPECT_EQ(Texture::Make(4, 4)->Uploaded(), 0U);
+    const auto remakable = Texture::MakeRemakable(4, 4, std::vector<Pixel>(16, kRed),
+                                                  [] { return std::vector<Pixel>(16, kRed); });
+    EXPECT_EQ(remakable->Uploaded(), 4U * 4U * sizeof(Pixel));
 }
 
 TEST_F(TextureMemoryTest, OnlyPicturesOpaqueEverywhereAreOpaque) {
@@ -240,26 +287,6 @@ TEST_F(TextureMemoryTest, APictureWhosePixelsDoNotDecodeReadsTransparentWithOneL
             << log.Lines()[0].text;
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the decoder itself prints nothing";
-}
-
-// Rasterised text and the like: let go once uploaded like a loaded picture, drawn again when
-// read; a write keeps its pixels for good.
-TEST_F(TextureMemoryTest, ARedrawablePictureLetsItsCopyGoOnceUploadedAndDrawsItAgainWhenRead) {
-    int redrawn = 0;
-    const std::vector<Pixel> pixels{kRed, kSeeThrough, kSeeThrough, kRed};
-    const auto texture = Texture::MakeRedrawable(2, 2, pixels, [&] {
-        ++redrawn;
-        return pixels;
-    });
-    DrawOnce(texture);
-    EXPECT_FALSE(texture->HoldsPixels());
-    EXPECT_EQ(texture->GetPixels(0, 0, 2, 2),
-              (std::vector<Pixel>{kSeeThrough, kRed, kRed, kSeeThrough}));
-    EXPECT_EQ(redrawn, 1);
-    texture->SetPixel(0, 0, kRed);
-    EXPECT_EQ(texture->Uploaded(), 0U) << "written: kept";
-    EXPECT_EQ(texture->GetPixel(0, 0), kRed);
-    EXPECT_EQ(redrawn, 1);
 }
 
 // A picture the frames draw only through a copy stretched to its size on the output needs
