@@ -167,9 +167,8 @@ void Renderer::Impl::DropUploadsDrawnOnlyPrescaled(std::size_t first) {
         if (!command.Textured() || !command.texture->CanBeMadeAgain()) {
             continue;
         }
-        const bool needsUpload = !DrawnFromPrescaledCopy(command);
-        auto [entry, added] = onlyPrescaled.try_emplace(command.texture.get(), !needsUpload);
-        entry->second = entry->second && !needsUpload;
+        bool& only = onlyPrescaled.try_emplace(command.texture.get(), true).first->second;
+        only = only && DrawnFromPrescaledCopy(command);
     }
     for (std::size_t i = first; i < recording.size(); ++i) {
         const auto found = onlyPrescaled.find(recording[i].texture.get());
@@ -497,12 +496,11 @@ bool Renderer::Impl::RedrawChanges() {
     const PixelBox output = OutputBox();
     DirtyArea area = FrameChanges(shown, recording, view);
     const std::size_t first = layered ? 1 : 0;
-    std::vector<Placement> placed;
-    placed.reserve(recording.size());
+    const std::vector<Placement> placed = PlaceAll();
     std::vector<PixelBox> uncut;
-    for (std::size_t i = 0; i < recording.size(); ++i) {
-        const Placement& p = placed.emplace_back(Place(recording[i], view));
-        if (i < first || !p.visible || p.clipsExactly || accelerated) {
+    for (std::size_t i = first; i < recording.size(); ++i) {
+        const Placement& p = placed[i];
+        if (!p.visible || p.clipsExactly || accelerated) {
             continue;
         }
         // Stretched beforehand, a scaled copy is drawn 1:1 and may be cut like any other.
