@@ -65,8 +65,9 @@ bool ReadOneRow(State& state, png_bytep row) {
     return true;
 }
 
-// The texture decoder reads every file as sRGB RGBA: a file without these chunks gives the
-// same bytes read row by row with a filler alpha.
+// The texture decoder reads every file as sRGB RGBA: a file that is sRGB (marked so, or with no
+// colour space at all) and has no transparent colour gives the same bytes read row by row with
+// a filler alpha. libpng marks a file's sRGB chunk as its gamma and chromaticities too.
 const char* WhyNotTaken(const State& state) {
     if (png_get_bit_depth(state.png, state.info) != 8 ||
         png_get_color_type(state.png, state.info) != PNG_COLOR_TYPE_RGB) {
@@ -75,9 +76,13 @@ const char* WhyNotTaken(const State& state) {
     if (png_get_interlace_type(state.png, state.info) != PNG_INTERLACE_NONE) {
         return "interlaced";
     }
-    if (png_get_valid(state.png, state.info,
-                      PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP) != 0) {
-        return "it has a transparent colour or a colour space";
+    if (png_get_valid(state.png, state.info, PNG_INFO_tRNS) != 0) {
+        return "it has a transparent colour";
+    }
+    const bool sRgb = png_get_valid(state.png, state.info, PNG_INFO_sRGB) != 0;
+    if (png_get_valid(state.png, state.info, PNG_INFO_iCCP) != 0 ||
+        (!sRgb && png_get_valid(state.png, state.info, PNG_INFO_gAMA | PNG_INFO_cHRM) != 0)) {
+        return "it has a colour space of its own";
     }
     return nullptr;
 }

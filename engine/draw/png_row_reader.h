@@ -1,8 +1,8 @@
 #pragma once
 // Reading a PNG picture one row at a time, as RGBA32, for stretching a picture while it decodes
 // (software_stretch.h) instead of holding all of it. Only files whose rows mean the same bytes
-// as the texture decoder's are taken: 8-bit RGB, not interlaced, with no transparent colour and
-// no colour-space chunk to convert by (the cooked backgrounds). Others keep the whole decoding.
+// as the texture decoder's are taken: 8-bit RGB, not interlaced, sRGB (marked so or unmarked),
+// with no transparent colour (the cooked backgrounds). Others keep the whole decoding.
 // Touches the file and libpng only: runs on a decoder thread.
 
 #include "engine/scene/color.h"
