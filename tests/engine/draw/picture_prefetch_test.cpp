@@ -56,18 +56,19 @@ std::filesystem::path WriteBackground(const std::filesystem::path& file, png_uin
     return file;
 }
 
+// The picture over the whole canvas, as a scene's background.
+void ShowBackground(World& world, const std::shared_ptr<Texture>& picture, Color tint = {}) {
+    ImageDef def;
+    def.sprite = Sprite::Whole(picture);
+    def.size = world.ScreenSize();
+    def.color = tint;
+    SceneObject& background = world.CreateObject("Background");
+    background.SetLocalPosition({world.ScreenSize().x / 2, world.ScreenSize().y / 2, 0});
+    background.AddComponent<Image>(def);
+}
+
 class PreparedLayerTest : public ::testing::TestWithParam<Drawing> {
 protected:
-    // The picture over the whole canvas, as a scene's background.
-    void ShowBackground(const std::shared_ptr<Texture>& picture, Color tint = {}) {
-        ImageDef def;
-        def.sprite = Sprite::Whole(picture);
-        def.size = world.ScreenSize();
-        def.color = tint;
-        SceneObject& background = world.CreateObject("Background");
-        background.SetLocalPosition({world.ScreenSize().x / 2, world.ScreenSize().y / 2, 0});
-        background.AddComponent<Image>(def);
-    }
     // The frame as an in-memory renderer draws it whole, from the picture decoded.
     std::vector<Pixel> DrawnInMemory() {
         const auto renderer = Renderer::Offscreen(world.ScreenSize(), kOutput);
@@ -91,7 +92,7 @@ TEST_P(PreparedLayerTest, TheFirstFrameShowsTheLayerStretchedAheadWithoutDecodin
     const auto file = WriteBackground(folder.Path() / "background.png", PNG_FORMAT_RGB);
     const auto picture = Texture::LoadFile(file);
     ASSERT_NE(picture, nullptr);
-    ShowBackground(picture);
+    ShowBackground(world, picture);
     const std::vector<Pixel> expected = DrawnInMemory();
     const auto window = Window();
     ASSERT_NE(window, nullptr);
@@ -110,7 +111,7 @@ TEST_P(PreparedLayerTest, AFirstFrameOfAnotherSizeDecodesThePictureAsAnyOther) {
     const auto picture =
         Texture::LoadFile(WriteBackground(folder.Path() / "background.png", PNG_FORMAT_RGB));
     ASSERT_NE(picture, nullptr);
-    ShowBackground(picture);
+    ShowBackground(world, picture);
     const std::vector<Pixel> expected = DrawnInMemory();
     const auto window = Window();
     ASSERT_NE(window, nullptr);
@@ -147,13 +148,7 @@ TEST(PreparedLayerWalkTest, AFirstQuadTheLayerCannotStretchFromItsFileDecodesAsB
         const auto picture =
             Texture::LoadFile(WriteBackground(folder.Path() / "background.png", c.format));
         ASSERT_NE(picture, nullptr);
-        ImageDef def;
-        def.sprite = Sprite::Whole(picture);
-        def.size = world.ScreenSize();
-        def.color = c.tint;
-        SceneObject& background = world.CreateObject("Background");
-        background.SetLocalPosition({world.ScreenSize().x / 2, world.ScreenSize().y / 2, 0});
-        background.AddComponent<Image>(def);
+        ShowBackground(world, picture, c.tint);
         PrefetchDrawnPictures(world, c.outputTold ? std::optional(kOutput) : std::nullopt);
         EXPECT_TRUE(picture->HoldsPixels()) << "decoding whole";
         EXPECT_FALSE(PreparesLayerOf(*picture));
