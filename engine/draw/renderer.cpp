@@ -85,7 +85,7 @@ struct Renderer::Impl : DrawContext {
     bool frameFailed = false;
     // Accelerated renderers clip by scissor, which never changes the pixels a quad draws: no
     // quad needs to be drawn whole or stretched beforehand. They keep the background layer all
-    // the same, for memory: the output's size in place of the picture's full-size upload.
+    // the same where it saves memory: the output's size in place of a larger picture's upload.
     bool accelerated = false;
     Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
     BackgroundLayer layer;
@@ -122,6 +122,7 @@ struct Renderer::Impl : DrawContext {
     void FitCanvas(World& world);
     PixelBox OutputBox() const;
     bool WantsLayer(const std::vector<DrawCommand>& frame) const;
+    bool LayerSavesMemory(const DrawCommand& first) const;
     bool LayerReady();
     bool DrawnElsewhere(const DrawCommand& command) const;
     bool FillsFromPrepared(const DrawCommand& command);
@@ -355,9 +356,20 @@ PixelBox Renderer::Impl::OutputBox() const {
     return {0, 0, static_cast<int>(view.output.x), static_cast<int>(view.output.y)};
 }
 
-// A frame keeps its first quad in the layer when it covers much of the output (a background).
+// A frame keeps its first quad in the layer when it covers much of the output (a background);
+// an accelerated renderer, only when the layer is smaller than the picture's own upload.
 bool Renderer::Impl::WantsLayer(const std::vector<DrawCommand>& frame) const {
-    return partialRedraws && !frame.empty() && KeptInLayer(Place(frame.front(), view), view.output);
+    return partialRedraws && !frame.empty() && (!accelerated || LayerSavesMemory(frame.front())) &&
+           KeptInLayer(Place(frame.front(), view), view.output);
+}
+
+bool Renderer::Impl::LayerSavesMemory(const DrawCommand& first) const {
+    if (!first.Textured()) {
+        return false;
+    }
+    const long long upload =
+        static_cast<long long>(first.texture->StoredWidth()) * first.texture->StoredHeight();
+    return OutputBox().Area() < upload;
 }
 
 // Draws the recording's first quad into the layer unless the layer already holds it.

@@ -29,9 +29,9 @@ namespace {
 
 using testing_support::Drawing;
 
-constexpr Vec2 kOutput{640, 360};
-constexpr int kPictureWidth = 96;
-constexpr int kPictureHeight = 54;
+constexpr Vec2 kOutput{320, 180};
+constexpr int kPictureWidth = 480;
+constexpr int kPictureHeight = 270;
 
 // A picture whose neighbouring pixels all differ, in the layout asked for (opaque).
 std::filesystem::path WriteBackground(const std::filesystem::path& file, png_uint_32 format) {
@@ -115,7 +115,7 @@ TEST_P(PreparedLayerTest, AFirstFrameOfAnotherSizeDecodesThePictureAsAnyOther) {
     const std::vector<Pixel> expected = DrawnInMemory();
     const auto window = Window();
     ASSERT_NE(window, nullptr);
-    PrefetchDrawnPictures(world, Vec2{800, 450});
+    PrefetchDrawnPictures(world, Vec2{400, 225});
     const LogCapture log;
     ASSERT_TRUE(window->DrawFrame(world));
     EXPECT_EQ(window->renderer->ReadOutput(), expected);
