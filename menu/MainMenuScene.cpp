@@ -214,6 +214,7 @@ void AddFirstInfoPanel(Scene& s) {
     AddButton(panel, "BtnCloseFirstInfo", kSmallPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::BtnClickedCloseFirstInfo));
     s.controller.GOFirstInfoPanel = &panel;
+    panel.SetActive(false);
 }
 
 // A panel of its own over the parent area, of the parent area's size and with its close button
@@ -229,6 +230,7 @@ void AddMoreAppsPanel(Scene& s) {
     AddButton(panel, "BtnMoreAppsClose", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickMoreAppsClose));
     s.controller.GOMoreAppPanel = &panel;
+    panel.SetActive(false);
 }
 
 void AddParentArea(Scene& s) {
@@ -249,6 +251,7 @@ void AddParentArea(Scene& s) {
     AddButton(panel, "BtnExitParentView", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedExitParentView));
     s.controller.GOParent = &panel;
+    panel.SetActive(false);
 }
 
 void AddGate(Scene& s) {
@@ -267,6 +270,7 @@ void AddGate(Scene& s) {
     AddButton(panel, "BtnExitGate", kPanelClose, Picture(s.world, kCloseButton),
               Call(s.controller, &MainMenuController::btnClickedExitGate));
     s.controller.GOGate = &panel;
+    panel.SetActive(false);
 }
 
 // Over the body buttons, taking no touches: it only says that one more back press leaves.
@@ -276,6 +280,7 @@ void AddQuitHint(Scene& s) {
     s.controller.CGQuitHint = &hint.AddComponent<engine::FadeGroup>(0.0F, false);
     AddBoard(hint, "Board", kHint);
     s.controller.txtQuitHint = &AddLabel(hint, "txtQuitHint", kHint, "", 48);
+    hint.SetActive(false);
 }
 
 } // namespace
@@ -300,6 +305,8 @@ void BuildMainMenu(engine::World& world, const MenuLinks& links) {
     auto& settings = world.CreateObject("SettingsController").AddComponent<SettingsController>();
     auto& labels = world.CreateObject("MenuLabels").AddComponent<MenuLabels>();
     Scene s{world, root, controller, settings, labels};
+    // Every panel and the quit hint are built hidden, as they open only later: what a start
+    // prepares ahead of the first frame (its pictures, its text) is then only what it shows.
     AddBodyButtons(s);
     AddTopBar(s);
     AddFirstInfoPanel(s);

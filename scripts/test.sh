@@ -32,6 +32,11 @@ if [ "${LITTLE_ORBIT_SANITIZE:-1}" != 0 ]; then
     export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
+    # Without a session bus address, SDL's video start has libdbus fork a helper to look for
+    # one. A child forked while another thread holds the sanitizer's allocator lock waits on it
+    # for ever before it can exec, and the game waits on the child: the windowed tests then
+    # hang now and then. glibc's own allocator is safe across fork, so plain builds never do.
+    export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
     ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$jobs" "$@" || failed=1
 fi
 

@@ -20,21 +20,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 namespace {
 
-// A first quad covering at least this fraction of the output is kept drawn in a layer.
-constexpr double kLayerFraction = 0.5;
 // A frame that changed over more than this fraction of the output is redrawn whole.
 constexpr double kPartialFraction = 0.5;
 
-// Whether part covers at least (or, strictly, more than) fraction of whole.
-bool AtLeast(long long part, double fraction, long long whole) {
-    return static_cast<double>(part) >= fraction * static_cast<double>(whole);
-}
+// Whether part covers more than fraction of whole.
 bool MoreThan(long long part, double fraction, long long whole) {
     return static_cast<double>(part) > fraction * static_cast<double>(whole);
 }
@@ -87,10 +84,14 @@ struct Renderer::Impl : DrawContext {
     sdl::TexturePtr frame;
     bool frameFailed = false;
     // Accelerated renderers clip by scissor, which never changes the pixels a quad draws: no
-    // quad needs to be drawn whole, stretched beforehand or kept in the background layer.
+    // quad needs to be drawn whole or stretched beforehand. They keep the background layer all
+    // the same where it saves memory: the output's size in place of a larger picture's upload.
     bool accelerated = false;
     Uint32 outputFormat = SDL_PIXELFORMAT_RGBA32;
     BackgroundLayer layer;
+    // The layer the start's walk stretched ahead (picture_prefetch.h), for the frame it was
+    // prepared for.
+    std::optional<PreparedLayer> prepared;
     PrescaleCache prescaled;
     TurnedCopies turned;
     // Bytes of pictures' copies let go by uploads since memory was last handed back.
@@ -121,8 +122,10 @@ struct Renderer::Impl : DrawContext {
     void FitCanvas(World& world);
     PixelBox OutputBox() const;
     bool WantsLayer(const std::vector<DrawCommand>& frame) const;
+    bool LayerSavesMemory(const DrawCommand& first) const;
     bool LayerReady();
     bool DrawnElsewhere(const DrawCommand& command) const;
+    bool FillsFromPrepared(const DrawCommand& command);
     bool StretchesFromMemory(const DrawCommand& command);
     void RedrawWhole();
     bool RedrawChanges();
@@ -140,9 +143,10 @@ struct Renderer::Impl : DrawContext {
 void Renderer::Impl::DrawQuad(const std::shared_ptr<Texture>& texture, Rect source,
                               const Quad& quad, Color color) {
     // Every picture the frame needs decodes at once, on the workers, while the rest records;
-    // the background held in the layer is not needed.
+    // the background held in the layer, or being stretched into one, is not needed.
     recording.push_back({texture, texture ? texture->Version() : 0, source, quad, color});
     if (texture && !uploads.IsCurrent(texture) && !layer.Shows(texture.get()) &&
+        !PreparesLayerOf(*texture) &&
         !(uploads.Dropped(texture) && DrawnFromPrescaledCopy(recording.back()))) {
         texture->Prefetch();
     }
@@ -305,6 +309,7 @@ void Renderer::Impl::DrawAll(World& world) {
 
 bool Renderer::Impl::RedrawIfChanged(World& world) {
     Record(world);
+    prepared = TakePreparedLayer();
     // Handed back at once, before the frame's uploads peak.
     copiesLetGo += LetGoOfPrefetchedPicturesNotIn(recording);
     ReturnCopiesLetGo();
@@ -323,6 +328,7 @@ bool Renderer::Impl::RedrawIfChanged(World& world) {
     forceRedraw = false;
     shownView = view;
     std::swap(recording, shown);
+    prepared.reset();
     ReturnCopiesLetGo();
     return true;
 }
@@ -350,14 +356,20 @@ PixelBox Renderer::Impl::OutputBox() const {
     return {0, 0, static_cast<int>(view.output.x), static_cast<int>(view.output.y)};
 }
 
-// A frame keeps its first quad in the layer when it covers much of the output (a background).
+// A frame keeps its first quad in the layer when it covers much of the output (a background);
+// an accelerated renderer, only when the layer is smaller than the picture's own upload.
 bool Renderer::Impl::WantsLayer(const std::vector<DrawCommand>& frame) const {
-    if (!partialRedraws || accelerated || frame.empty()) {
+    return partialRedraws && !frame.empty() && (!accelerated || LayerSavesMemory(frame.front())) &&
+           KeptInLayer(Place(frame.front(), view), view.output);
+}
+
+bool Renderer::Impl::LayerSavesMemory(const DrawCommand& first) const {
+    if (!first.Textured()) {
         return false;
     }
-    const PixelBox output = OutputBox();
-    const PixelBox covered = Place(frame.front(), view).bounds.Intersection(output);
-    return AtLeast(covered.Area(), kLayerFraction, output.Area());
+    const long long upload =
+        static_cast<long long>(first.texture->StoredWidth()) * first.texture->StoredHeight();
+    return OutputBox().Area() < upload;
 }
 
 // Draws the recording's first quad into the layer unless the layer already holds it.
@@ -367,7 +379,7 @@ bool Renderer::Impl::LayerReady() {
         return true;
     }
     const bool onlyInLayer = window && command.Textured() && !DrawnElsewhere(command);
-    if (onlyInLayer && StretchesFromMemory(command)) {
+    if (onlyInLayer && (FillsFromPrepared(command) || StretchesFromMemory(command))) {
         // The layer now holds all of the picture a window draws: its copy goes as after an upload.
         copiesLetGo += command.texture->Uploaded();
         uploads.Drop(command.texture.get());
@@ -398,17 +410,29 @@ bool Renderer::Impl::DrawnElsewhere(const DrawCommand& command) const {
         [&command](const DrawCommand& other) { return other.texture == command.texture; });
 }
 
+// The layer the start's walk stretched for this very quad and output, when it has one.
+bool Renderer::Impl::FillsFromPrepared(const DrawCommand& command) {
+    std::optional<PreparedLayer> ahead = std::exchange(prepared, std::nullopt);
+    if (!ahead || ahead->command != command || ahead->output != view.output) {
+        return false;
+    }
+    StretchedRows stretched = ahead->rows.get();
+    if (stretched.rows.empty()) {
+        LogInfo("The background was not stretched ahead (" + stretched.error +
+                "); decoding it whole");
+        return false;
+    }
+    return layer.Fill(renderer.get(), outputFormat, std::move(stretched.rows), command,
+                      view.output);
+}
+
 // An opaque background drawn untinted, unturned and unmirrored is stretched into the layer
 // straight from its decoded copy, as the software renderer would draw its upload: no upload is
 // made (at 1920x1080, 8 MB beside the copy) and no converted copy for the window's format.
 bool Renderer::Impl::StretchesFromMemory(const DrawCommand& command) {
     const Placement placed = Place(command, view);
-    const SDL_Color tint = Tint(command.color);
-    const bool plain = placed.visible && !placed.filled && !placed.mirrored &&
-                       placed.angle == 0.0 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
-                       tint.a == 255;
-    return plain && command.texture->Opaque() &&
-           layer.Stretch(renderer.get(), outputFormat, command, placed, view.output);
+    return DrawnPlainly(command, placed) && command.texture->Opaque() &&
+           layer.Stretch(renderer.get(), outputFormat, command, placed, view.output, accelerated);
 }
 
 // Makes the prescaled copies of the quads from first on, and drops the uploads they make

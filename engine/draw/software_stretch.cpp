@@ -1,11 +1,15 @@
 #include "engine/draw/software_stretch.h"
 
+#include "engine/draw/linear_stretch.h"
+#include "engine/draw/png_row_reader.h"
 #include "engine/draw/sdl_handles.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -68,6 +72,36 @@ bool Copy(SDL_Surface* from, const SDL_Rect& source, SDL_Rect at, SDL_Surface* i
     return SDL_BlitSurface(scaled.get(), nullptr, into, &at) == 0;
 }
 
+// The last two rows read from a picture, as a stretch moving down it wants them.
+class RowWindow {
+public:
+    explicit RowWindow(PngRowReader& reader) : m_reader(reader) {
+        for (auto& row : m_rows) {
+            row.resize(static_cast<std::size_t>(reader.Width()));
+        }
+    }
+    // Reads on until row is the last one read; false when the file fails first.
+    bool ReadTo(int row) {
+        while (m_last < row) {
+            if (!m_reader.ReadRow(m_rows[static_cast<std::size_t>(m_last + 1) % 2])) {
+                return false;
+            }
+            ++m_last;
+        }
+        return true;
+    }
+    // One of the last two rows read.
+    std::span<const Pixel> Row(int row, int from) const {
+        return std::span<const Pixel>(m_rows[static_cast<std::size_t>(row) % 2])
+            .subspan(static_cast<std::size_t>(from));
+    }
+
+private:
+    PngRowReader& m_reader;
+    std::array<std::vector<Pixel>, 2> m_rows;
+    int m_last = -1;
+};
+
 } // namespace
 
 bool SoftwareStretch(SDL_Surface* from, SDL_Rect source, SDL_FRect target, SDL_Surface* into) {
@@ -102,6 +136,62 @@ bool SoftwareStretch(SDL_Surface* from, SDL_Rect source, SDL_FRect target, SDL_S
         SwapRedAndBlue(into, written);
     }
     return drawn;
+}
+
+std::optional<std::vector<Pixel>> StretchRows(PngRowReader& reader, SDL_Rect source,
+                                              SDL_FRect target, int width, int height,
+                                              std::string& error) {
+    std::vector<Pixel> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                           Pixel{0, 0, 0, 255});
+    // What SoftwareStretch keeps of the source and the target.
+    const SDL_Rect picture{0, 0, reader.Width(), reader.Height()};
+    const SDL_FRect output{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    if (!SDL_IntersectRect(&source, &picture, &source) || !SDL_HasIntersectionF(&target, &output)) {
+        return out;
+    }
+    const SDL_Rect at = SoftwareTarget(target);
+    if (at.w <= 0 || at.h <= 0) {
+        return out;
+    }
+    const bool oneToOne = source.w == at.w && source.h == at.h;
+    if (!oneToOne && (source.w < 2 || source.h < 2)) {
+        error = "a block of less than 2 pixels a side is not stretched";
+        return std::nullopt;
+    }
+    const LinearStretch plan(source.w, source.h, at.w, at.h);
+    RowWindow rows(reader);
+    std::vector<Pixel> scratch(static_cast<std::size_t>(at.w));
+    // The target's columns inside the output: a target past its edges is drawn whole and
+    // cut, as the software renderer's scratch surface is.
+    const int left = std::max(at.x, 0);
+    const int right = std::min(at.x + at.w, width);
+    for (int t = 0; t < at.h && at.y + t < height; ++t) {
+        const LinearStretch::Rows from = oneToOne ? LinearStretch::Rows{t, t, 0} : plan.RowsOf(t);
+        if (at.y + t < 0 || left >= right) {
+            continue;
+        }
+        if (!rows.ReadTo(source.y + from.second)) {
+            error = reader.Error();
+            return std::nullopt;
+        }
+        std::span<const Pixel> drawn = rows.Row(source.y + from.first, source.x);
+        if (!oneToOne) {
+            plan.StretchRow(drawn, rows.Row(source.y + from.second, source.x), from.weight,
+                            scratch);
+            drawn = scratch;
+        }
+        std::copy_n(drawn.begin() + (left - at.x), right - left,
+                    out.begin() + static_cast<std::ptrdiff_t>(at.y + t) * width + left);
+    }
+    return out;
+}
+
+bool ToOutputBytes(std::span<Pixel> rows, Uint32 format) {
+    if (SwapsRedAndBlue(format)) {
+        SwapRedAndBlue(reinterpret_cast<std::uint8_t*>(rows.data()), static_cast<int>(rows.size()));
+        return true;
+    }
+    return format == SDL_PIXELFORMAT_RGBA32;
 }
 
 SDL_Rect SoftwareTarget(const SDL_FRect& target) {

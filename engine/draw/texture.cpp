@@ -29,11 +29,40 @@ constexpr std::array<unsigned char, 12> kPngEnd{0,   0,   0,    0,    'I',  'E',
 struct Size {
     int width = 0;
     int height = 0;
+    bool opaque = false; // known from the header: no alpha channel and no transparent colour
 };
+
+// Colour types of the IHDR chunk with an alpha channel (grey and alpha, RGBA).
+constexpr unsigned char kGreyAlpha = 4;
+constexpr unsigned char kRgba = 6;
+// Chunks read past the header looking for a transparent colour before the pixels start.
+constexpr int kMostChunksBeforePixels = 32;
 
 std::uint32_t BigEndian(const unsigned char* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// Whether the chunks between the header and the pixels hold a transparent colour (tRNS); a
+// file that cannot say counts as having one.
+bool HasTransparentColour(std::ifstream& in) {
+    std::array<unsigned char, 8> chunk{};
+    for (int i = 0; i < kMostChunksBeforePixels; ++i) {
+        if (!in.read(reinterpret_cast<char*>(chunk.data()), chunk.size())) {
+            return true;
+        }
+        if (std::memcmp(chunk.data() + 4, "tRNS", 4) == 0) {
+            return true;
+        }
+        if (std::memcmp(chunk.data() + 4, "IDAT", 4) == 0 ||
+            std::memcmp(chunk.data() + 4, "IEND", 4) == 0) {
+            return false;
+        }
+        if (!in.seekg(static_cast<std::streamoff>(BigEndian(chunk.data())) + 4, std::ios::cur)) {
+            return true;
+        }
+    }
+    return true;
 }
 
 // A PNG starts with its signature and the IHDR chunk (width and height, big-endian) and ends
@@ -41,7 +70,9 @@ std::uint32_t BigEndian(const unsigned char* bytes) {
 // the pixels are wanted (in a headless run, never). Returns the size, or why the file is refused
 // at that density (too large for it, or a size it does not divide).
 std::variant<Size, std::string> PngSize(const std::filesystem::path& file, int density) {
-    std::array<unsigned char, 24> head{};
+    // The signature, then IHDR: its length and type, width, height, bit depth, colour type,
+    // three more bytes and its CRC.
+    std::array<unsigned char, 33> head{};
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return std::string("cannot open it");
@@ -70,7 +101,11 @@ std::variant<Size, std::string> PngSize(const std::filesystem::path& file, int d
         h % static_cast<std::uint32_t>(density) != 0) {
         return "its size does not divide by its density " + std::to_string(density);
     }
-    return Size{static_cast<int>(w), static_cast<int>(h)};
+    const unsigned char colourType = head[25];
+    const bool opaque = colourType != kGreyAlpha && colourType != kRgba &&
+                        in.seekg(static_cast<std::streamoff>(head.size())) &&
+                        !HasTransparentColour(in);
+    return Size{static_cast<int>(w), static_cast<int>(h), opaque};
 }
 
 Texture::PixelStore StoreOf(std::vector<Pixel> pixels) {
@@ -178,7 +213,10 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, in
     texture->m_height = size->height / density;
     texture->m_density = density;
     texture->m_file = file;
-    texture->m_opacityKnown = false;
+    // A picture opaque by its header is known to be without decoding it; one with an alpha
+    // channel is learnt from its pixels.
+    texture->m_opaque = size->opaque;
+    texture->m_opacityKnown = size->opaque;
     return texture;
 }
 

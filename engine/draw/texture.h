@@ -102,6 +102,8 @@ public:
     /// True when the copy can be let go and made again: a loaded or remakable, unwritten
     /// picture.
     bool CanBeMadeAgain() const { return !m_file.empty() || m_remake != nullptr; }
+    /// The file a loaded picture's pixels are, until they are written; empty for made textures.
+    const std::filesystem::path& SourceFile() const { return m_file; }
     /// True while the pixels are in memory (or decoding).
     bool HoldsPixels() const { return m_pixels.count > 0 || m_decoding.valid(); }
     /// Starts decoding a loaded picture's pixels on a worker thread unless they are in memory

@@ -68,14 +68,15 @@ OneCopy TakeOneCopyLock(const World& world, const GameDefinition& game, bool hea
 // The first scene is built on a thread of its own while the display is probed and the window
 // and renderer open: it touches only the world and decoders (never video or GL), the window
 // loop waits for it before the world's first frame, and it starts decoding the pictures the
-// scene shows.
-void StartBuildingFirstScene(Session& session, const std::string& firstScene) {
+// scene shows, its background stretched for the window's expected output when that is known.
+void StartBuildingFirstScene(Session& session, const std::string& firstScene,
+                             std::optional<Vec2> windowPixels) {
     World& world = session.world;
     PrepareDecoders();
     try {
-        session.firstScene = std::async(std::launch::async, [&world, firstScene] {
+        session.firstScene = std::async(std::launch::async, [&world, firstScene, windowPixels] {
             world.LoadSceneNow(firstScene);
-            PrefetchDrawnPictures(world);
+            PrefetchDrawnPictures(world, windowPixels);
         });
     } catch (const std::system_error& error) {
         // No thread to spare (an address-space limit): the scene is built before the window.
@@ -142,7 +143,8 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     } else {
         // Starting SDL's video is the longest wait of a windowed start: the first scene is
         // built meanwhile.
-        StartBuildingFirstScene(session, firstScene);
+        StartBuildingFirstScene(session, firstScene,
+                                ExpectedWindowPixels({}, {}, options.fullscreen));
         display = ProbeDisplay(options.fullscreen, game.canvas, game.windowClass);
         if (!display.found) {
             session.AwaitFirstScene();
@@ -154,7 +156,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
             // A display of high density: the scene is built again with its pictures.
             session.AwaitFirstScene();
             world.Resources().SetDrawScale(display.drawScale);
-            StartBuildingFirstScene(session, firstScene);
+            StartBuildingFirstScene(session, firstScene, display.windowPixels);
         }
         audio.OpenDevice();
     }

@@ -59,6 +59,7 @@ protected:
         stage.reset();
         renderer = nullptr;
         drawn.reset();
+        this->drawing = drawing;
         drawn = testing_support::MakeOutput(drawing, driver->world.ScreenSize(), size, whyNot);
         reference = testing_support::MakeOutput(drawing, driver->world.ScreenSize(), size, whyNot);
         if (!drawn || !reference) {
@@ -69,9 +70,17 @@ protected:
         return true;
     }
     /// The output pixels that differ from the current frame drawn whole into another output of
-    /// the same kind and size, and where the first one is.
+    /// the same kind and size, and where the first one is. The software renderer's whole frame
+    /// is the world drawn afresh, quad by quad; OpenGL's comes through the renderer's own whole
+    /// redraw, whose background layer is stretched as the software renderer stretches it,
+    /// where OpenGL drawing the world afresh (as screenshots do) scales the picture itself.
     std::string DifferencesFromAWholeRedraw(engine::Vec2 size) const {
-        reference->renderer->DrawWorld(driver->world);
+        if (drawing == Drawing::GlAsTheDriverKeepsIt || drawing == Drawing::GlInATexture) {
+            reference->renderer->ForceRedraw();
+            reference->DrawFrame(driver->world);
+        } else {
+            reference->renderer->DrawWorld(driver->world);
+        }
         const std::vector<engine::Pixel> whole = reference->renderer->ReadOutput();
         const std::vector<engine::Pixel> shown = renderer->ReadOutput();
         if (whole.size() != shown.size() || whole.empty()) {
@@ -92,6 +101,7 @@ protected:
                std::to_string(first % width) + "," + std::to_string(first / width);
     }
 
+    Drawing drawing = Drawing::InMemory;
     std::unique_ptr<RendererOutput> drawn;
     std::unique_ptr<RendererOutput> reference;
     engine::Renderer* renderer = nullptr;

@@ -197,12 +197,20 @@ void PaceFrame(Uint64 frameStart, int targetFrameRate) {
 
 } // namespace
 
-float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen) {
+std::optional<Vec2> ExpectedWindowPixels(Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen) {
     const bool known = desktopPixels.x > 0 && desktopPixels.y > 0;
+    if (fullscreen) {
+        return known ? std::optional(desktopPixels) : std::nullopt;
+    }
     const float density =
         known && desktopBounds.x > 0 ? std::max(desktopPixels.x / desktopBounds.x, 1.0f) : 1.0f;
-    const Vec2 window = fullscreen && known ? desktopPixels : kStartWindow * density;
-    return CanvasView::Fit(canvas, window).scale;
+    return kStartWindow * density;
+}
+
+float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen) {
+    return CanvasView::Fit(canvas, ExpectedWindowPixels(desktopPixels, desktopBounds, fullscreen)
+                                       .value_or(kStartWindow))
+        .scale;
 }
 
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass) {
@@ -221,6 +229,7 @@ DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowC
     const Vec2 units =
         hasBounds ? Vec2{static_cast<float>(bounds.w), static_cast<float>(bounds.h)} : Vec2{};
     probe.drawScale = ExpectedDrawScale(canvas, pixels, units, fullscreen);
+    probe.windowPixels = ExpectedWindowPixels(pixels, units, fullscreen).value_or(kStartWindow);
     probe.video = std::shared_ptr<void>(nullptr, [](void*) { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
     return probe;
 }

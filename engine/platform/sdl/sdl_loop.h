@@ -10,6 +10,7 @@
 #include "engine/scene/math.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ struct DisplayProbe {
     /// (or the whole desktop, full screen) in pixels, with the display's pixel density where
     /// SDL gives it (its desktop mode in pixels against its bounds in window units).
     float drawScale = 1;
+    /// The output the game's window is expected to draw into, in pixels.
+    Vec2 windowPixels;
     /// Keeps SDL's video system up until the window opens, so the display is connected to once.
     std::shared_ptr<void> video;
 };
@@ -39,6 +42,10 @@ DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowC
 /// The draw scale of a canvas in a window: pure arithmetic, for ProbeDisplay and its tests.
 /// desktopPixels and desktopBounds are the display's mode (pixels) and bounds (window units).
 float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen);
+/// The output the window is expected to have, in pixels, on such a display: the start window
+/// at its density, or the desktop full screen; nothing for a full screen of a display not yet
+/// probed (no desktop size).
+std::optional<Vec2> ExpectedWindowPixels(Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen);
 
 /// The line printed when there is no display: what happened and how to run instead.
 std::string NoDisplayMessage(const GameDefinition& game);

@@ -1,13 +1,20 @@
 // The background layer's stretch straight from a picture's pixels must draw what SDL's software
 // renderer draws copying the picture's upload, pixel for pixel, into each window format it
-// writes, wherever the target falls.
+// writes, wherever the target falls; and so must the stretch of a picture read row by row from
+// its file, for the files the row reader takes.
 
+#include "tests/support/run_helpers.h"
+
+#include "engine/draw/png_row_reader.h"
 #include "engine/draw/sdl_handles.h"
 #include "engine/draw/software_stretch.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace engine {
@@ -69,7 +76,55 @@ constexpr StretchCase kCases[] = {
     {"one to one at a fraction of a pixel", {0, 0, 37, 29}, {5.9F, 4.1F, 37.0F, 29.0F}},
     {"thinner than a pixel", {0, 0, 37, 29}, {10.0F, 10.0F, 0.6F, 20.0F}},
     {"off the output", {0, 0, 37, 29}, {70.0F, 0.0F, 10.0F, 10.0F}},
+    {"to two thirds, as a 1280x720 window draws the canvas",
+     {0, 0, 37, 29},
+     {0, 0, 24.67F, 19.33F}},
 };
+
+// The picture written as a file: 8-bit RGB (its alpha is opaque), or in another layout (a
+// palette of its first four colours).
+std::filesystem::path WritePicture(SDL_Surface* picture, const std::filesystem::path& file,
+                                   png_uint_32 format = PNG_FORMAT_RGB) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture->w);
+    image.height = static_cast<png_uint_32>(picture->h);
+    image.format = format;
+    const auto* pixels = static_cast<const Pixel*>(picture->pixels);
+    const bool paletted = (format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> palette;
+    for (int i = 0; i < picture->w * picture->h; ++i) {
+        const Pixel& p = pixels[i];
+        if (paletted) {
+            bytes.push_back(static_cast<std::uint8_t>(i % 4));
+        } else if (format == PNG_FORMAT_GRAY) {
+            bytes.push_back(p.r);
+        } else {
+            bytes.insert(bytes.end(), {p.r, p.g, p.b});
+            if (format == PNG_FORMAT_RGBA) {
+                bytes.push_back(p.a);
+            }
+        }
+    }
+    for (int i = 0; paletted && i < 4; ++i) {
+        palette.insert(palette.end(), {pixels[i].r, pixels[i].g, pixels[i].b});
+    }
+    image.colormap_entries = paletted ? 4 : 0;
+    EXPECT_NE(png_image_write_to_file(&image, file.c_str(), 0, bytes.data(), 0,
+                                      paletted ? palette.data() : nullptr),
+              0)
+        << image.message;
+    return file;
+}
+
+// RGBA32 rows as words.
+std::vector<std::uint32_t> Words(const std::vector<Pixel>& rows) {
+    std::vector<std::uint32_t> words(rows.size());
+    static_assert(sizeof(Pixel) == sizeof(std::uint32_t));
+    std::memcpy(words.data(), rows.data(), rows.size() * sizeof(Pixel));
+    return words;
+}
 
 TEST(SoftwareStretchTest, DrawsWhatTheSoftwareRendererDrawsFromAnUpload) {
     const sdl::SurfacePtr picture = Picture();
@@ -82,6 +137,59 @@ TEST(SoftwareStretchTest, DrawsWhatTheSoftwareRendererDrawsFromAnUpload) {
             EXPECT_EQ(Rgba(output.get()), Rendered(picture.get(), format, c.source, c.target));
         }
     }
+}
+
+TEST(SoftwareStretchTest, ThePictureReadRowByRowFromItsFileDrawsTheSame) {
+    const testing_support::TempFolder folder;
+    const sdl::SurfacePtr picture = Picture();
+    const auto file = WritePicture(picture.get(), folder.Path() / "picture.png");
+    for (const StretchCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string refusal;
+        std::optional<PngRowReader> reader = PngRowReader::Open(file, refusal);
+        ASSERT_TRUE(reader) << refusal;
+        std::string error;
+        const auto rows = StretchRows(*reader, c.source, c.target, kWidth, kHeight, error);
+        ASSERT_TRUE(rows) << error;
+        EXPECT_EQ(Words(*rows),
+                  Rendered(picture.get(), SDL_PIXELFORMAT_RGBA32, c.source, c.target));
+    }
+}
+
+// Only files whose rows read as the whole decoder reads them are taken; a damaged one fails
+// when its rows are read, with the reason.
+TEST(SoftwareStretchTest, TheRowReaderTakesOnlyPlainRgbFilesAndReportsDamage) {
+    const testing_support::TempFolder folder;
+    const sdl::SurfacePtr picture = Picture();
+    struct Refused {
+        const char* name;
+        png_uint_32 format;
+    };
+    for (const Refused& c :
+         {Refused{"rgba.png", PNG_FORMAT_RGBA}, Refused{"grey.png", PNG_FORMAT_GRAY},
+          Refused{"palette.png", PNG_FORMAT_RGB_COLORMAP}}) {
+        SCOPED_TRACE(c.name);
+        std::string refusal;
+        EXPECT_FALSE(PngRowReader::Open(
+            WritePicture(picture.get(), folder.Path() / c.name, c.format), refusal));
+        EXPECT_FALSE(refusal.empty());
+    }
+    std::string refusal;
+    EXPECT_FALSE(PngRowReader::Open(folder.Path() / "missing.png", refusal));
+    EXPECT_EQ(refusal, "cannot open it");
+
+    const auto good = WritePicture(picture.get(), folder.Path() / "good.png");
+    std::string bytes(std::filesystem::file_size(good), '\0');
+    std::ifstream(good, std::ios::binary).read(bytes.data(), static_cast<long>(bytes.size()));
+    const std::size_t data = bytes.find("IDAT") + 6;
+    bytes[data] = static_cast<char>(bytes[data] ^ 0x5A);
+    const auto damaged = folder.Path() / "damaged.png";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    std::optional<PngRowReader> reader = PngRowReader::Open(damaged, refusal);
+    ASSERT_TRUE(reader) << "its header is sound";
+    std::string error;
+    EXPECT_FALSE(StretchRows(*reader, {0, 0, 37, 29}, {0, 0, 64, 48}, kWidth, kHeight, error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(SoftwareStretchTest, RefusesAnOutputFormatWithOtherBytesAndDrawsNothing) {

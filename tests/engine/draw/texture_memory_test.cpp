@@ -235,7 +235,8 @@ TEST_F(TextureMemoryTest, OnlyPicturesOpaqueEverywhereAreOpaque) {
     EXPECT_FALSE(Texture::Make(2, 2)->Opaque());
 }
 
-// Files without an alpha channel: opaque by their header, unless a palette entry is see-through.
+// Files without an alpha channel: opaque by their header (known without decoding them), unless
+// a palette entry is see-through.
 TEST_F(TextureMemoryTest, PicturesWithoutAnAlphaChannelAreOpaqueUnlessTheirPaletteIsNot) {
     struct Case {
         const char* name;
@@ -255,6 +256,8 @@ TEST_F(TextureMemoryTest, PicturesWithoutAnAlphaChannelAreOpaqueUnlessTheirPalet
         SCOPED_TRACE(c.name);
         const auto texture = Texture::LoadFile(WriteLayout(folder, c.name, c.format, c.pixels));
         ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->Opaque(), c.opaque);
+        EXPECT_EQ(texture->HoldsPixels(), !c.opaque) << "opaque by its header, not decoded";
         texture->Prefetch(); // decoded on a worker, as the first frame's pictures are
         EXPECT_EQ(texture->Opaque(), c.opaque);
         EXPECT_EQ(texture->GetPixel(0, 0), kRed);
