@@ -109,7 +109,7 @@ void AudioSystem::OpenOutput() {
     m_subsystem = true;
     m_mix = mix;
     m_mix->Init(MIX_INIT_OGG);
-    if (m_mix->OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioBufferFrames) != 0) {
+    if (m_mix->OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, kAudioChannels, kAudioBufferFrames) != 0) {
         // The subsystem stays up until the system goes: quitting it right after a failed open
         // waits on the audio back end for a tenth of a second at start-up.
         LogInfo(std::string("No audio device (") + Mix_GetError() + "); running silent.");

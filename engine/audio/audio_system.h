@@ -65,6 +65,10 @@ struct Voice {
 
 /// Output sample rate in Hz.
 inline constexpr int kAudioRate = 48000;
+/// Output channels: one, as every clip of the game has and nothing pans; two would only double
+/// the decoded samples of every clip (3 MiB for the 35 effects). SDL spreads the one over the
+/// device's speakers, and a stereo clip plays mixed down.
+inline constexpr int kAudioChannels = 1;
 /// Output buffer in sample frames.
 inline constexpr int kAudioBufferFrames = 1024;
 /// Channels reserved for sources' own clips (narration).

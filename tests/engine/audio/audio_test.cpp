@@ -624,12 +624,13 @@ TEST_F(AudioDecoding, TheBackgroundDecodesEveryClipLoadedAndOneAskedForMeanwhile
 }
 
 // The mixer's samples, whatever rate and channels the file had: the clip's length at the
-// device's rate, channels and sample size.
+// device's rate, channels and sample size; one channel, so a mono clip is not kept twice.
 TEST_F(AudioDecoding, DecodedSamplesLastTheClipAtTheDevicesFormat) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    EXPECT_EQ(channels, 1);
     const double frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8.0;
     for (const char* path : {"Sounds/blop", "Sounds/sparkle", "Sounds/long"}) {
         const auto clip = audio->Load(path);
