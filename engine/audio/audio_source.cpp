@@ -39,7 +39,7 @@ void AudioSource::Play() {
                      "; its clips play as effects");
         }
     }
-    m_own = system->Start(*m_clip, m_volume, m_channel);
+    m_own = system->Start(m_clip, m_volume, m_channel);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
@@ -51,7 +51,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, floa
         return;
     }
     std::erase_if(m_oneShots, [system](const Voice& v) { return !system->IsSounding(v); });
-    const Voice voice = system->Start(*clip, m_volume * volume);
+    const Voice voice = system->Start(clip, m_volume * volume);
     if (voice.serial != 0) {
         m_oneShots.push_back(voice);
     }

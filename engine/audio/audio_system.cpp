@@ -67,6 +67,31 @@ AudioSystem* AudioSystem::Of(const World& world) {
 void AudioSystem::OpenDevice() {
     if (std::exchange(m_opensLater, false)) {
         OpenOutput();
+        StartPendingVoices();
+    }
+}
+
+bool AudioSystem::OpenDeviceWhenLoaded() {
+    if (!m_opensLater) {
+        return true;
+    }
+    StartLoadingMixer();
+    if (!MixerLoaded()) {
+        return false;
+    }
+    OpenDevice();
+    return true;
+}
+
+// The voices started while the device was pending, still sounding in game time, begin on it
+// from their start; without a device they go on in game time. Either way the clips are let go.
+void AudioSystem::StartPendingVoices() {
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        Channel& state = m_channels[i];
+        const auto clip = std::exchange(state.pending, nullptr);
+        if (m_device && clip && state.serial != 0 && Now() < state.endsAt) {
+            Play(static_cast<int>(i), *clip, state.volume);
+        }
     }
 }
 
@@ -84,7 +109,7 @@ void AudioSystem::OpenOutput() {
     m_subsystem = true;
     m_mix = mix;
     m_mix->Init(MIX_INIT_OGG);
-    if (m_mix->OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioBufferFrames) != 0) {
+    if (m_mix->OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, kAudioChannels, kAudioBufferFrames) != 0) {
         // The subsystem stays up until the system goes: quitting it right after a failed open
         // waits on the audio back end for a tenth of a second at start-up.
         LogInfo(std::string("No audio device (") + Mix_GetError() + "); running silent.");
@@ -223,7 +248,7 @@ bool AudioSystem::ChannelBusy(int channel) const {
     return m_device ? m_mix->Playing(channel) != 0 : Now() < state.endsAt;
 }
 
-Voice AudioSystem::Start(const AudioClip& clip, float volume, int channel) {
+Voice AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, float volume, int channel) {
     if (channel < 0) {
         for (int i = kNarrationChannels; i < kNarrationChannels + kEffectChannels; ++i) {
             if (!ChannelBusy(i)) {
@@ -237,20 +262,27 @@ Voice AudioSystem::Start(const AudioClip& clip, float volume, int channel) {
     }
     Channel& state = m_channels[static_cast<std::size_t>(channel)];
     state.serial = m_nextSerial++;
-    state.endsAt = Now() + clip.Seconds();
+    state.endsAt = Now() + clip->Seconds();
+    state.volume = volume;
+    state.pending = m_opensLater ? clip : nullptr;
     if (m_device) {
-        if (Mix_Chunk* chunk = clip.Chunk()) {
-            m_mix->Volume(channel, MixVolume(volume));
-            m_mix->PlayChannel(channel, chunk, 0);
-            if (m_paused) {
-                m_mix->Pause(channel);
-            }
-        } else {
-            ReportUndecodable(clip);
-        }
+        Play(channel, *clip, volume);
     }
-    Trace("sound", clip.Path());
+    Trace("sound", clip->Path());
     return {channel, state.serial};
+}
+
+void AudioSystem::Play(int channel, const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = clip.Chunk();
+    if (!chunk) {
+        ReportUndecodable(clip);
+        return;
+    }
+    m_mix->Volume(channel, MixVolume(volume));
+    m_mix->PlayChannel(channel, chunk, 0);
+    if (m_paused) {
+        m_mix->Pause(channel);
+    }
 }
 
 bool AudioSystem::IsSounding(const Voice& voice) const {
@@ -272,7 +304,11 @@ void AudioSystem::Stop(const Voice& voice) {
 }
 
 void AudioSystem::SetVolume(const Voice& voice, float volume) {
-    if (m_device && IsSounding(voice)) {
+    if (!IsSounding(voice)) {
+        return;
+    }
+    m_channels[static_cast<std::size_t>(voice.channel)].volume = volume;
+    if (m_device) {
         m_mix->Volume(voice.channel, MixVolume(volume));
     }
 }

@@ -14,12 +14,17 @@
 //   Headless frames run faster than real time, and waits stay in step with them.
 // Polling: whether a voice still sounds is asked from the frame loop (Mix_Playing); no mixer
 //   callback is used, so no game code ever runs on the audio thread.
+// Late device: a windowed run opens its device only once its first picture is up, so that
+//   SDL_mixer and its decoders never add to the memory of the first frame. Until then the output
+//   is silent, and each start keeps its clip and volume on its channel: when the device opens,
+//   the starts still sounding in game time begin on the mixer, from their beginning, on the same
+//   channels (so their voices stay valid) and held when the system is paused. The rest are let go.
 // Decoding: Load reads the file and its length from the headers and keeps only where the file
 //   is; the samples are decoded later (AudioClip), for the clips loaded so far on one worker thread
-//   once DecodeInBackground is called (the windowed runner does after the first frame, so the 35
-//   effects never hold up the first picture), and for any clip played before that at the moment it
-//   starts. The worker touches only the clips it was handed and the mixer's decoder, never the
-//   world.
+//   once DecodeInBackground is called (the windowed runner does once the device is open, after
+//   the first frame, so the 35 effects never hold up the first picture), and for any clip played
+//   before that at the moment it starts. The worker touches only the clips it was handed and the
+//   mixer's decoder, never the world.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/std_compat.h"
@@ -43,10 +48,10 @@ struct MixerLibrary;
 enum class AudioOutput {
     /// The sound device; falls back to silent (one information log line) when it fails.
     Device,
-    /// The sound device, opened by OpenDevice once the run knows it goes ahead (the windowed
-    /// runner, once a display is found): silent until then, and a run that ends before never
-    /// touches the sound system. Clips loaded meanwhile keep where their files are, for the
-    /// device.
+    /// The sound device, opened by OpenDevice or OpenDeviceWhenLoaded once the run wants it (the
+    /// windowed loop, once its first picture is up): silent until then, and a run that ends
+    /// before never touches the sound system. Clips loaded meanwhile keep where their files are,
+    /// and the starts still sounding move to the device when it opens.
     DeviceWhenOpened,
     /// No device: voices last their clips' length in game time.
     Silent,
@@ -60,6 +65,10 @@ struct Voice {
 
 /// Output sample rate in Hz.
 inline constexpr int kAudioRate = 48000;
+/// Output channels: one, as every clip of the game has and nothing pans; two would only double
+/// the decoded samples of every clip (3 MiB for the 35 effects). SDL spreads the one over the
+/// device's speakers, and a stereo clip plays mixed down.
+inline constexpr int kAudioChannels = 1;
 /// Output buffer in sample frames.
 inline constexpr int kAudioBufferFrames = 1024;
 /// Channels reserved for sources' own clips (narration).
@@ -87,10 +96,15 @@ public:
 
     /// True when sound goes to a real device.
     bool HasDevice() const { return m_device; }
-    /// Opens the device of a system made with AudioOutput::DeviceWhenOpened, on the frame-loop
-    /// thread, once; falls back to silent as Device does. Clips may be loaded on another thread
-    /// meanwhile (a scene built beside the window). Does nothing for the other outputs.
+    /// Opens the device of a system made with AudioOutput::DeviceWhenOpened, once, waiting for
+    /// SDL_mixer to load; falls back to silent as Device does. The starts still sounding begin
+    /// on the device (see the design note). Called on the frame-loop thread once the world is
+    /// its alone (no scene being built beside it). Does nothing for the other outputs.
     void OpenDevice();
+    /// The same without waiting, for a frame loop: starts loading SDL_mixer on its own thread
+    /// at the first call and opens the device at the first call that finds it loaded. True once
+    /// no device is pending any more (open, or silent after a failure), and for the other outputs.
+    bool OpenDeviceWhenLoaded();
 
     /// The clip for a resource path (".ogg" preferred, then ".wav"), loaded once and cached by
     /// the path's lookup key; nullptr when there is none or it cannot be decoded (logged).
@@ -110,9 +124,9 @@ public:
     /// Waits until the worker of DecodeInBackground is through.
     void FinishBackgroundDecoding();
 
-    /// Starts clip at volume (0 to 1) on channel, or on a free effect channel for -1. Returns
-    /// an empty voice when no effect channel is free. Traces "sound <path>" for each start.
-    Voice Start(const AudioClip& clip, float volume, int channel = -1);
+    /// Starts clip (not null) at volume (0 to 1) on channel, or on a free effect channel for -1.
+    /// Returns an empty voice when no effect channel is free. Traces "sound <path>" for each start.
+    Voice Start(const std::shared_ptr<const AudioClip>& clip, float volume, int channel = -1);
     /// True while the voice's sound is still playing.
     bool IsSounding(const Voice& voice) const;
     /// Stops the voice's sound if it is still playing.
@@ -133,19 +147,23 @@ private:
         std::uint64_t serial = 0; // of the voice holding it; 0 when never used or stopped
         double endsAt = 0;        // game time, for silent output
         bool reserved = false;
+        // While the device is pending: what the voice plays, to start it when the device opens.
+        std::shared_ptr<const AudioClip> pending;
+        float volume = 1;
     };
 
     void OpenOutput();
     void PrepareConverters() const;
     bool ChannelBusy(int channel) const;
+    void Play(int channel, const AudioClip& clip, float volume);
+    void StartPendingVoices();
     std::shared_ptr<const AudioClip> Decode(std::string_view path);
     double Now() const;
     void ReportUndecodable(const AudioClip& clip);
 
     World& m_world;
     bool m_subsystem = false; // SDL's audio part, kept up after a failed open
-    // Read by a scene being built on another thread while the device opens.
-    std::atomic<bool> m_device = false;
+    bool m_device = false;
     const MixerLibrary* m_mix = nullptr; // set once the device opens
     bool m_opensLater = false;
     // Clips keep where their files are only for a device, which decodes them.

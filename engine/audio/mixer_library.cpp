@@ -1,5 +1,7 @@
 #include "engine/audio/mixer_library.h"
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <system_error>
@@ -73,6 +75,7 @@ LoadedMixer LoadMixer() {
 
 std::once_flag g_started;
 std::shared_future<LoadedMixer> g_loading;
+std::atomic<bool> g_begun = false; // set once g_loading holds the loading
 
 void StartLoading(std::launch policy) {
     std::call_once(g_started, [policy] {
@@ -82,6 +85,7 @@ void StartLoading(std::launch policy) {
             // No thread to spare: it loads where it is first needed.
             g_loading = std::async(std::launch::deferred, LoadMixer).share();
         }
+        g_begun = true;
     });
 }
 
@@ -89,6 +93,10 @@ void StartLoading(std::launch policy) {
 
 void StartLoadingMixer() {
     StartLoading(std::launch::async);
+}
+
+bool MixerLoaded() {
+    return g_begun && g_loading.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 const MixerLibrary* Mixer(std::string* why) {

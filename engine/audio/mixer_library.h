@@ -2,8 +2,9 @@
 // SDL_mixer, loaded when a run first needs it rather than with the program. Debian's build of it
 // brings about thirty libraries (its MIDI, MOD, FLAC, MP3, Opus and Vorbis decoders and theirs)
 // whose loading took 5 ms and 3 MiB of every start, silent runs included. A windowed run starts
-// loading it on a thread of its own while the display is probed; a silent run never loads it.
-// The browser build links it in.
+// loading it on a thread of its own once its first picture is up, so those 3 MiB never add to
+// the decoded pictures of the first frame; a silent run never loads it. The browser build links
+// it in.
 //
 // The library stays loaded until the process ends. Every function is bound when it loads, so a
 // library missing any of them counts as not loadable, and the audio system then runs silent.
@@ -39,6 +40,10 @@ inline constexpr const char* kMixerLibraryName = LO_MIXER_LIBRARY;
 
 /// Starts loading SDL_mixer on a thread of its own; the first call only, later ones do nothing.
 void StartLoadingMixer();
+
+/// True once StartLoadingMixer's thread is through, so that Mixer answers without waiting; also
+/// when it found no thread to spare (Mixer then loads it). False before StartLoadingMixer.
+bool MixerLoaded();
 
 /// SDL_mixer, waiting for StartLoadingMixer's thread (or loading it here when none was started);
 /// nullptr when it cannot be loaded, with the reason in *why.

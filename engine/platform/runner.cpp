@@ -1,7 +1,6 @@
 #include "engine/platform/runner.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/audio/mixer_library.h"
 #include "engine/draw/picture_prefetch.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture.h"
@@ -97,13 +96,11 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     if (options.seed) {
         SeedRandom(*options.seed);
     }
-    if (!options.headless) {
-        StartLoadingMixer(); // while the display is probed; silent runs never need it
-    }
     World world;
     // Physics and sound last the whole run and are in place before the first scene is built.
-    // The sound device opens only once a window can open, so that without a display its reason
-    // is the only thing printed.
+    // The sound device opens only once the window shows its first picture (the windowed loop),
+    // so that without a display its reason is the only thing printed, and SDL_mixer's libraries
+    // never add to the first frame's memory.
     PhysicsStage physics(world);
     AudioSystem audio(world,
                       options.headless ? AudioOutput::Silent : AudioOutput::DeviceWhenOpened);
@@ -158,7 +155,6 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
             world.Resources().SetDrawScale(display.drawScale);
             StartBuildingFirstScene(session, firstScene, display.windowPixels);
         }
-        audio.OpenDevice();
     }
     const int code = options.headless ? RunHeadless(session) : RunWindowed(session, game);
     session.AwaitFirstScene(); // a window that failed to open returns before waiting

@@ -195,6 +195,21 @@ void PaceFrame(Uint64 frameStart, int targetFrameRate) {
     }
 }
 
+// The sound device opens behind the first picture: SDL_mixer loads on a thread of its own
+// meanwhile, and the loop never waits for it. Once the device is open the effects decode in the
+// background. True once nothing is left to open.
+bool OpenSoundWhenLoaded(World& world) {
+    AudioSystem* audio = AudioSystem::Of(world);
+    if (audio == nullptr) {
+        return true;
+    }
+    if (!audio->OpenDeviceWhenLoaded()) {
+        return false;
+    }
+    audio->DecodeInBackground();
+    return true;
+}
+
 } // namespace
 
 std::optional<Vec2> ExpectedWindowPixels(Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen) {
@@ -279,7 +294,8 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     SetUrlOpening(true);
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = kHeadlessFrame;
-    bool clipsQueued = false;
+    bool presented = false;
+    bool soundPending = true;
     while (!session.ReachedLimit()) {
         PumpEvents(session, open);
         if (session.Hidden()) {
@@ -287,18 +303,16 @@ int RunWindowed(Session& session, const GameDefinition& game) {
             last = SDL_GetPerformanceCounter();
             continue;
         }
+        // Not after the first frame itself: a run that ends there never loads SDL_mixer.
+        if (presented && soundPending) {
+            soundPending = !OpenSoundWhenLoaded(session.world);
+        }
         session.BeforeFrame();
         if (session.ScriptFinished()) {
             break;
         }
         session.world.Frame(dt);
-        if (!clipsQueued) {
-            // The first picture is up: the effects decode behind the frames from now on.
-            clipsQueued = true;
-            if (AudioSystem* audio = AudioSystem::Of(session.world)) {
-                audio->DecodeInBackground();
-            }
-        }
+        presented = true;
         PaceFrame(last, session.world.Time().targetFrameRate);
         const Uint64 now = SDL_GetPerformanceCounter();
         dt =

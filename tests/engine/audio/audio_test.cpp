@@ -2,7 +2,9 @@
 // driven by game time, and the SDL_mixer device on SDL's dummy driver.
 // The clips are WAV files of known length written by each test.
 
+#include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WavFile.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -17,12 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,41 +38,9 @@ using engine::World;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Wider than 8 bytes pads with zeros (a value has no bytes past its eighth).
-void PutLittle(std::vector<unsigned char>& out, std::uint64_t value, int width) {
-    for (int i = 0; i < width; ++i) {
-        out.push_back(i < 8 ? static_cast<unsigned char>((value >> (8 * i)) & 0xff) : 0);
-    }
-}
-
-void PutTag(std::vector<unsigned char>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
-}
-
-// A PCM WAV of a quiet square wave.
-std::vector<unsigned char> Wav(double seconds, int rate = 8000, int channels = 1, int bits = 16) {
-    const int frameBytes = channels * bits / 8;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(frameBytes);
-    std::vector<unsigned char> out;
-    PutTag(out, "RIFF");
-    PutLittle(out, 36 + dataBytes, 4);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutLittle(out, 16, 4);
-    PutLittle(out, 1, 2);
-    PutLittle(out, static_cast<std::uint64_t>(channels), 2);
-    PutLittle(out, static_cast<std::uint64_t>(rate), 4);
-    PutLittle(out, static_cast<std::uint64_t>(rate * frameBytes), 4);
-    PutLittle(out, static_cast<std::uint64_t>(frameBytes), 2);
-    PutLittle(out, static_cast<std::uint64_t>(bits), 2);
-    PutTag(out, "data");
-    PutLittle(out, dataBytes, 4);
-    for (std::uint32_t i = 0; i < dataBytes; ++i) {
-        out.push_back((i / 64) % 2 ? 0x10 : 0xf0);
-    }
-    return out;
-}
+using test_support::PutLittle;
+using test_support::PutTag;
+using test_support::Wav;
 
 // An Ogg page holding one packet.
 void OggPage(std::vector<unsigned char>& out, std::uint64_t granule,
@@ -381,7 +353,7 @@ TEST_P(AudioBehaviour, PausedVoicesHoldAndStillSoundThenGoOn) {
     bank.PlayOneShot(audio->Load("Sounds/blop"));
     audio->Pause();
     world.SetPaused(true);
-    const engine::Voice late = audio->Start(*audio->Load("Sounds/sparkle"), 1);
+    const engine::Voice late = audio->Start(audio->Load("Sounds/sparkle"), 1);
     world.Advance(3);
     EXPECT_TRUE(narration.IsPlaying());
     EXPECT_TRUE(bank.IsPlaying());
@@ -452,6 +424,124 @@ TEST_F(AudioDevice, OpenedLaterPlaysTheClipsLoadedBeforeIt) {
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_NE(clip->Chunk(), nullptr) << "the clip kept its file for the device";
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A windowed run opens its device after its first picture; what was started before it, and is
+// still sounding in game time, begins on the device then, on its own channel, with its volume and
+// held if the game is out of sight, and its voice goes on naming it.
+struct PendingStart {
+    const char* name;
+    void (*beforeOpen)(AudioSystem&, World&, const std::vector<engine::Voice>&);
+    bool sounds; // once the device is open
+    float volume;
+    bool held;
+};
+
+using test_support::PrintTo;
+
+using Voices = std::vector<engine::Voice>;
+
+const PendingStart kPendingStarts[] = {
+    {"JustStarted", [](AudioSystem&, World&, const Voices&) {}, true, 0.6f, false},
+    {"NearlyOver", [](AudioSystem&, World& w, const Voices&) { w.Advance(0.45); }, true, 0.6f,
+     false},
+    {"Ended", [](AudioSystem&, World& w, const Voices&) { w.Advance(0.55); }, false, 0, false},
+    {"Stopped",
+     [](AudioSystem& a, World&, const Voices& voices) {
+         for (const engine::Voice& v : voices) {
+             a.Stop(v);
+         }
+     },
+     false, 0, false},
+    {"VolumeChanged",
+     [](AudioSystem& a, World&, const Voices& voices) {
+         for (const engine::Voice& v : voices) {
+             a.SetVolume(v, 0.25f);
+         }
+     },
+     true, 0.25f, false},
+    {"Paused", [](AudioSystem& a, World&, const Voices&) { a.Pause(); }, true, 0.6f, true},
+    {"PausedThenResumed",
+     [](AudioSystem& a, World&, const Voices&) {
+         a.Pause();
+         a.Resume();
+     },
+     true, 0.6f, false},
+};
+
+class AudioDeviceOpenedLater : public AudioDevice,
+                               public ::testing::WithParamInterface<PendingStart> {};
+
+TEST_P(AudioDeviceOpenedLater, StartsWhatStillSoundsOnTheSameVoice) {
+    const PendingStart& c = GetParam();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioSystem audio(world, AudioOutput::DeviceWhenOpened);
+    const auto clip = audio.Load("Sounds/blop");
+    ASSERT_NE(clip, nullptr);
+    const int narration = audio.ReserveChannel();
+    // A narration on its reserved channel and an effect on the first free one, a channel apart
+    // from the one a fresh start would take.
+    const engine::Voice own = audio.Start(clip, 0.6f, narration);
+    const engine::Voice gone = audio.Start(clip, 1);
+    const engine::Voice effect = audio.Start(clip, 0.6f);
+    audio.Stop(gone);
+    c.beforeOpen(audio, world, {own, effect});
+    // SDL_mixer marks a held channel with the clock's time and reads 0 as not held: as in a
+    // game, where SDL's video started long before, the clock must be past its first tick.
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
+    }
+    while (!audio.OpenDeviceWhenLoaded()) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(audio.HasDevice());
+    EXPECT_EQ(Mix_Playing(gone.channel), 0) << "a voice stopped before is not started";
+    for (const engine::Voice& voice : {own, effect}) {
+        EXPECT_EQ(audio.IsSounding(voice), c.sounds) << "channel " << voice.channel;
+        EXPECT_EQ(Mix_Playing(voice.channel) != 0, c.sounds) << "channel " << voice.channel;
+        if (c.sounds) {
+            EXPECT_EQ(Mix_Volume(voice.channel, -1), std::lround(c.volume * MIX_MAX_VOLUME));
+            EXPECT_EQ(Mix_Paused(voice.channel) != 0, c.held) << "channel " << voice.channel;
+        }
+    }
+    audio.Resume();
+    for (const engine::Voice& voice : {own, effect}) {
+        if (!c.sounds) {
+            continue;
+        }
+        // The voice names the mixer's sound from now on.
+        EXPECT_EQ(Mix_Paused(voice.channel), 0);
+        audio.SetVolume(voice, 0.5f);
+        EXPECT_EQ(Mix_Volume(voice.channel, -1), MIX_MAX_VOLUME / 2);
+        audio.Stop(voice);
+        EXPECT_FALSE(audio.IsSounding(voice));
+        EXPECT_EQ(Mix_Playing(voice.channel), 0);
+    }
+    EXPECT_EQ(Mix_Playing(-1), 0) << "nothing else was started";
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioDeviceOpenedLater, ::testing::ValuesIn(kPendingStarts),
+                         test_support::CaseName{});
+
+// Without a device after all, what was started before goes on in game time.
+TEST_F(AudioDevice, ThatCannotOpenLaterLeavesTheStartsBeforeItSoundingInGameTime) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::LogCapture log;
+    AudioSystem audio(world, AudioOutput::DeviceWhenOpened);
+    AudioSource& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.SetClip("Sounds/blop");
+    source.Play();
+    world.Advance(0.2);
+    audio.OpenDevice();
+    EXPECT_FALSE(audio.HasDevice());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
+    world.Advance(0.2);
+    EXPECT_TRUE(source.IsPlaying());
+    world.Advance(0.2);
+    EXPECT_FALSE(source.IsPlaying());
 }
 
 TEST(AudioWithoutSystem, SourcesPlayNothing) {
@@ -534,12 +624,13 @@ TEST_F(AudioDecoding, TheBackgroundDecodesEveryClipLoadedAndOneAskedForMeanwhile
 }
 
 // The mixer's samples, whatever rate and channels the file had: the clip's length at the
-// device's rate, channels and sample size.
+// device's rate, channels and sample size; one channel, so a mono clip is not kept twice.
 TEST_F(AudioDecoding, DecodedSamplesLastTheClipAtTheDevicesFormat) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    EXPECT_EQ(channels, 1);
     const double frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8.0;
     for (const char* path : {"Sounds/blop", "Sounds/sparkle", "Sounds/long"}) {
         const auto clip = audio->Load(path);

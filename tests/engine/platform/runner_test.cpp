@@ -1,13 +1,20 @@
 // Starts the runner cannot make: each ends at once with exit code 2 and one line saying why,
 // before the first frame (an unknown scene used to leave the loop running forever).
 
+#include "tests/support/WavFile.h"
 #include "tests/support/run_helpers.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_library.h"
 
 #include "engine/scene/log.h"
 #include "engine/scene/scene_object.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace engine {
@@ -148,6 +155,92 @@ StartRun RunFirstScene(bool headless) {
     ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_NE(errors.find("info: building the test scene"), std::string::npos) << errors;
     return run;
+}
+
+bool MixerInProcess() {
+    void* handle = dlopen(kMixerLibraryName, RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle); // only the reference RTLD_NOLOAD added
+    }
+    return handle != nullptr;
+}
+
+// What a windowed run's sound did, frame by frame.
+struct Heard {
+    int frames = 0;
+    bool mixerAtFirst = true;
+    bool deviceAtFirst = true;
+    int openedAt = 0; // the frame that first found the device open
+    bool soundingWhenOpened = false;
+};
+
+// Plays a long clip in the first frame, then ends the run on the first frame with a device.
+class FirstSound : public Component {
+public:
+    explicit FirstSound(Heard& heard) : m_heard(heard) {}
+    void OnStep() override {
+        AudioSystem& audio = *AudioSystem::Of(GetWorld());
+        if (m_heard.frames++ == 0) {
+            m_heard.mixerAtFirst = MixerInProcess();
+            m_heard.deviceAtFirst = audio.HasDevice();
+            m_voice = audio.Start(audio.Load("Sounds/long"), 1);
+        } else if (audio.HasDevice() && m_heard.openedAt == 0) {
+            m_heard.openedAt = m_heard.frames;
+            m_heard.soundingWhenOpened = audio.IsSounding(m_voice);
+            GetWorld().Quit(0);
+        }
+    }
+
+private:
+    Heard& m_heard;
+    Voice m_voice;
+};
+
+Heard RunWindowedWithSound(int frames) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "content" / "Sounds");
+    WriteBytes(folder.Path() / "content" / "Sounds" / "long.wav", test_support::Wav(10));
+    RunOptions options;
+    options.frames = frames;
+    options.dataDir = folder.Path() / "data";
+    options.contentDir = folder.Path() / "content";
+    Heard heard;
+    GameDefinition game;
+    game.name = "test-game";
+    game.title = "Test Game";
+    game.firstScene = "Test";
+    game.registerScenes = [&heard](World& world) {
+        world.RegisterScene("Test", [&heard](World& w) {
+            w.CreateObject("Speaker").AddComponent<FirstSound>(heard);
+        });
+    };
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options, game), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(errors.find("error"), std::string::npos) << errors;
+    return heard;
+}
+
+// SDL_mixer's libraries load behind the first picture, never beside it: a run that ends with its
+// first frame never loads them, and a longer one opens the device a few frames in, where the
+// sound started in the first frame plays on.
+TEST(RunnerSound, TheDeviceOpensAfterTheFirstPictureAndPlaysWhatStartedBefore) {
+    ASSERT_FALSE(MixerInProcess())
+        << "this test must run in a process of its own, as ctest runs it";
+    const Heard once = RunWindowedWithSound(1);
+    EXPECT_EQ(once.frames, 1);
+    EXPECT_FALSE(once.deviceAtFirst);
+    EXPECT_FALSE(MixerInProcess()) << "a one-frame run loaded SDL_mixer";
+
+    const Heard longer = RunWindowedWithSound(600);
+    EXPECT_FALSE(longer.mixerAtFirst);
+    EXPECT_FALSE(longer.deviceAtFirst);
+    EXPECT_GT(longer.openedAt, 1) << "the device never opened";
+    EXPECT_TRUE(longer.soundingWhenOpened) << "the first frame's sound was lost";
+    EXPECT_TRUE(MixerInProcess());
 }
 
 // The window opens while the first scene is built on another thread; the world runs no frame
