@@ -294,7 +294,6 @@ int RunWindowed(Session& session, const GameDefinition& game) {
     SetUrlOpening(true);
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = kHeadlessFrame;
-    bool presented = false;
     bool soundPending = true;
     while (!session.ReachedLimit()) {
         PumpEvents(session, open);
@@ -303,16 +302,16 @@ int RunWindowed(Session& session, const GameDefinition& game) {
             last = SDL_GetPerformanceCounter();
             continue;
         }
-        // Not after the first frame itself: a run that ends there never loads SDL_mixer.
-        if (presented && soundPending) {
-            soundPending = !OpenSoundWhenLoaded(session.world);
-        }
         session.BeforeFrame();
         if (session.ScriptFinished()) {
             break;
         }
         session.world.Frame(dt);
-        presented = true;
+        // The first picture is up: SDL_mixer loads behind the frames from now on, so that its
+        // libraries never add to the first frame's memory, and the device opens once it has.
+        if (soundPending) {
+            soundPending = !OpenSoundWhenLoaded(session.world);
+        }
         PaceFrame(last, session.world.Time().targetFrameRate);
         const Uint64 now = SDL_GetPerformanceCounter();
         dt =

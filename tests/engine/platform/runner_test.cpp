@@ -224,17 +224,11 @@ Heard RunWindowedWithSound(int frames) {
     return heard;
 }
 
-// SDL_mixer's libraries load behind the first picture, never beside it: a run that ends with its
-// first frame never loads them, and a longer one opens the device a few frames in, where the
-// sound started in the first frame plays on.
+// SDL_mixer's libraries load behind the first picture, never beside it: the device opens a few
+// frames in, where the sound started in the first frame plays on.
 TEST(RunnerSound, TheDeviceOpensAfterTheFirstPictureAndPlaysWhatStartedBefore) {
     ASSERT_FALSE(MixerInProcess())
         << "this test must run in a process of its own, as ctest runs it";
-    const Heard once = RunWindowedWithSound(1);
-    EXPECT_EQ(once.frames, 1);
-    EXPECT_FALSE(once.deviceAtFirst);
-    EXPECT_FALSE(MixerInProcess()) << "a one-frame run loaded SDL_mixer";
-
     const Heard longer = RunWindowedWithSound(600);
     EXPECT_FALSE(longer.mixerAtFirst);
     EXPECT_FALSE(longer.deviceAtFirst);
