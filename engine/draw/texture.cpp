@@ -272,9 +272,10 @@ std::span<Pixel> Texture::WritablePixels() {
 }
 
 bool Texture::Opaque() const {
-    // Learnt from the first decoding and kept when the copy goes: asking never decodes the file
-    // again.
-    if (m_decoding.valid() || !m_opacityKnown) {
+    // Known from the header of a file without alpha, or else learnt from the first decoding and
+    // kept when the copy goes: asking never decodes the file again, nor waits for a decoding
+    // once it is known.
+    if (!m_opacityKnown) {
         Pixels();
     }
     return m_opaque;

@@ -86,6 +86,7 @@ public:
     /// Counts changes; the renderer re-uploads when it differs from what it uploaded.
     std::uint64_t Version() const { return m_version; }
     /// True when every pixel is fully opaque (a loaded background): drawn without blending.
+    /// Known without decoding for a file with no alpha channel and no transparent colour.
     /// Made and written textures count as not opaque.
     bool Opaque() const;
 
