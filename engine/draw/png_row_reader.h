@@ -7,7 +7,6 @@
 
 #include "engine/scene/color.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -148,7 +148,8 @@ private:
     std::function<std::vector<Pixel>()> m_remake; // gives the pixels again, until written
     std::uint64_t m_version = 1;
     mutable bool m_opaque = false;
-    mutable bool m_opacityKnown = true; // false for a loaded picture until it is first decoded
+    // False for a loaded picture with alpha (or a transparent colour) until it is first decoded.
+    mutable bool m_opacityKnown = true;
     bool m_readable = false;
 };
 

@@ -243,8 +243,8 @@ DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowC
         hasMode ? Vec2{static_cast<float>(mode.w), static_cast<float>(mode.h)} : Vec2{};
     const Vec2 units =
         hasBounds ? Vec2{static_cast<float>(bounds.w), static_cast<float>(bounds.h)} : Vec2{};
-    probe.drawScale = ExpectedDrawScale(canvas, pixels, units, fullscreen);
     probe.windowPixels = ExpectedWindowPixels(pixels, units, fullscreen).value_or(kStartWindow);
+    probe.drawScale = CanvasView::Fit(canvas, probe.windowPixels).scale;
     probe.video = std::shared_ptr<void>(nullptr, [](void*) { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
     return probe;
 }

@@ -39,7 +39,8 @@ struct DisplayProbe {
 /// window class is set first, as SDL reads it when its video starts.
 DisplayProbe ProbeDisplay(bool fullscreen, Vec2 canvas, std::string_view windowClass = {});
 
-/// The draw scale of a canvas in a window: pure arithmetic, for ProbeDisplay and its tests.
+/// The draw scale of a canvas in the window ExpectedWindowPixels gives (the start window when
+/// it gives none): pure arithmetic, for the start before the probe and for tests.
 /// desktopPixels and desktopBounds are the display's mode (pixels) and bounds (window units).
 float ExpectedDrawScale(Vec2 canvas, Vec2 desktopPixels, Vec2 desktopBounds, bool fullscreen);
 /// The output the window is expected to have, in pixels, on such a display: the start window
